@@ -1,0 +1,13 @@
+// GSRoot: basic types, texts, arrays, memory and text helpers.
+#pragma once
+#include "GSRoot/GSTypes.hpp"
+#include "GSRoot/UniString.hpp"
+#include "GSRoot/Array.hpp"
+#include "GSRoot/BM.hpp"
+#include "GSRoot/CH.hpp"
+#include "RS/RS.hpp"
+
+namespace GS {
+// The host's end-of-line text, appended to generated script rows.
+extern const char* const EOL;
+}  // namespace GS

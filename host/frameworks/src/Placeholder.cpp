@@ -1,0 +1,2 @@
+// Replaced by the frameworks' sources.
+namespace gsframeworks_placeholder { int unused = 0; }
