@@ -1,0 +1,5 @@
+#include "mainmenu_help.h"
+
+void mainmenu_help::do_it()
+{
+}

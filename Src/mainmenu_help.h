@@ -1,0 +1,7 @@
+#pragma once
+
+// The menu command; its work is filled in with the command's own unit.
+class mainmenu_help {
+public:
+  void do_it();
+};

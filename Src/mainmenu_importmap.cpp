@@ -1,0 +1,5 @@
+#include "mainmenu_importmap.h"
+
+void mainmenu_importmap::do_it()
+{
+}

@@ -1,0 +1,5 @@
+#include "mainmenu_settingsdefault.h"
+
+void mainmenu_settingsdefault::do_it()
+{
+}

@@ -1,0 +1,5 @@
+#include "mainmenu_support.h"
+
+void mainmenu_support::do_it()
+{
+}

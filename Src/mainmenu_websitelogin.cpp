@@ -1,0 +1,5 @@
+#include "mainmenu_websitelogin.h"
+
+void mainmenu_websitelogin::do_it()
+{
+}
