@@ -31,8 +31,13 @@ void FailAllocation(Int32 nth, bool persistent = false);
 Int64 LiveHandleCount();
 
 // Files, matched by their full path text.
-enum class EndOfFileRead { ZeroBytesNoError, ZeroBytesWithError };
 // How ReadBin answers at the end of a file (default: 0 bytes, no error).
+//   ZeroBytesNoError    a read that reaches the end delivers what is left, and a
+//                       read at the end 0 bytes, all without an error;
+//   ZeroBytesWithError  the same, but the read of 0 bytes answers IO::EndOfFile;
+//   ShortReadWithError  every read that delivers fewer bytes than asked because
+//                       the file ends (0 included) answers IO::EndOfFile.
+enum class EndOfFileRead { ZeroBytesNoError, ZeroBytesWithError, ShortReadWithError };
 void SetEndOfFileRead(EndOfFileRead mode);
 // The file delivers only its first `bytes` bytes, then answers as at its end.
 void LimitFileRead(const std::string& path, UInt64 bytes);

@@ -18,6 +18,7 @@ struct ItemState {
   Int32 value = 0;
   Int32 icon = 0;            // icon resource id, 0 for none
   Int32 pickerType = -1;     // the host picker attached to a user control, -1 for none
+  short queryAnswer = 0;     // the handler's answer to message 10 for this item
   // List boxes
   struct Row {
     std::vector<GS::UniString> texts;   // by tab field, from 0

@@ -4,8 +4,13 @@
 
 constexpr GSFlags ALLOCATE_CLEAR = 0x1;
 
+// Codes that BMError() answers.
+constexpr GSErrCode ErrMemoryFull = -108;  // the memory could not be had
+constexpr GSErrCode ErrParam = -50;        // a negative size, or a handle BM did not make
+
 // A handle of size 0 is valid and not null. Null when the allocation fails;
 // BMError() then answers non-zero until the next successful allocation.
+// Memory not asked to be cleared is filled with a non-zero byte pattern.
 GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSSize reserved);
 GSHandle BMhAll(GSSize size);
 GSHandle BMhAllClear(GSSize size);

@@ -25,7 +25,9 @@ USize ucslen(const uchar_t* s);
 uchar_t* ucscpy(uchar_t* dst, const uchar_t* src);
 uchar_t* ucsncpy(uchar_t* dst, const uchar_t* src, USize n);
 Int32 ucscmp(const uchar_t* a, const uchar_t* b);
-// printf-style formatting into a UTF-16 buffer of dstLen units. The format is UTF-16;
-// %s takes a UTF-8 char*, %ls... is not supported. Numbers use "." whatever the locale.
+// printf-style formatting into a UTF-16 buffer of dstLen units, cut to fit and
+// NUL-terminated; returns the length of the whole text in units (as snprintf).
+// The format is UTF-16; %s takes a UTF-8 char*, %ls a UTF-16 uchar_t*; %n writes
+// nothing. Numbers use "." whatever the locale.
 Int32 snuprintf(uchar_t* dst, USize dstLen, const uchar_t* format, ...);
 }  // namespace GS

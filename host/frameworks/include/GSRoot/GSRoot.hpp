@@ -8,6 +8,7 @@
 #include "RS/RS.hpp"
 
 namespace GS {
-// The host's end-of-line text, appended to generated script rows.
+// The host's end-of-line text, appended to generated script rows: "\n" (LF),
+// the line end of the file systems this host runs on.
 extern const char* const EOL;
 }  // namespace GS

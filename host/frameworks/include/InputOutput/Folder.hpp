@@ -20,8 +20,9 @@ public:
   const Location& GetLocation() const { return location_; }
   bool IsWriteable() const;
 
-  // Calls the callback once per direct entry, in the file system's order,
-  // until it answers false. "." and ".." are not entries.
+  // Calls the callback once per direct entry, in name order (byte order of the
+  // UTF-8 names), until it answers false. "." and ".." are not entries; a
+  // symbolic link to a folder counts as a folder.
   using EnumCallback = bool (*)(const Folder& folder, const Name& name, bool isFolder, void* userData);
   GSErrCode Enumerate(EnumCallback callback, void* userData) const;
 

@@ -14,8 +14,10 @@ public:
   virtual GSErrCode LinkFound(const Name& name);
   virtual GSErrCode FolderEntered(const Name& name, const Folder& folder);
   virtual GSErrCode FolderExited(const Name& name, const Folder& folder);
-  // Calls FileFound or FolderFound once per direct entry (a symbolic link:
-  // LinkFound); never descends. Stops at the first non-zero answer and returns it.
+  // Visits the direct entries in name order and never descends: a symbolic link
+  // goes to LinkFound, every other entry to EntryFound, whose own answer is
+  // FolderFound for a folder and FileFound for anything else. Stops at the first
+  // non-zero answer and returns it.
   virtual GSErrCode Do();
   virtual ~TreeEnumerator();
 

@@ -1,7 +1,8 @@
 // RS: resources of an add-on's resource module.
 //
 // A resource module is a folder (Tolvane.rsrc beside the add-on) of JSON files,
-// merged in name order, and the pictures they refer to:
+// merged in name order (a later file's entry replaces an earlier one of the same
+// id), and the pictures they refer to:
 //   {"strings":     {"32501": "menu text", ...},          single string resources
 //    "stringLists": {"32000": ["item 1", "item 2"], ...}, string lists, items from 1
 //    "dialogs":     {"32504": {dialog}, ...},              see DG/DG.h
@@ -28,4 +29,6 @@ void CloseModule(GSResModule module);
 std::string GetModuleFolder(GSResModule module);
 bool HasDialog(GSResModule module, Int32 dialogId);
 bool HasIcon(GSResModule module, Int32 iconId);
+// The full path of an icon's picture file ("" when the module has no such icon).
+std::string GetIconFile(GSResModule module, Int32 iconId);
 }  // namespace RS

@@ -1,2 +1,0 @@
-// Replaced by the frameworks' sources.
-namespace gsframeworks_placeholder { int unused = 0; }
