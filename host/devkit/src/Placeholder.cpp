@@ -1,2 +1,0 @@
-// Replaced by the devkit's forwarders.
-namespace devkit_placeholder { int unused = 0; }
