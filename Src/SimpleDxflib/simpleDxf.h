@@ -294,15 +294,25 @@ public:
 private:
   bool Load();
   bool ReadTextLine(std::string& line);
+  // The current group's code as a number when it is written as one ("10", not "010").
+  int Code() const;
+  bool Is(int code, const char* value) const;
+  template <class Record, class Fill>
+  bool ReadTable(const char* recordType, std::map<std::string, Record*>& table, std::int32_t& max, Fill fill);
+  template <class Fill>
+  bool ReadFields(Entity* entity, Fill fill);
   bool ReadEntityRecord(Entity* entity);
-  Entity* NewEntity(const std::string& name);
-  bool ReadEntityInto(std::vector<Entity*>& list);
+  bool ReadVertexCount(std::int32_t& count, std::vector<Vertex>& records);
   std::int64_t RemainingBytes();
   void ClearBlocks();
   void ClearEntities();
 
+  int currentCode_ = -1;
   std::int64_t fileSize_ = 0;
-  std::int64_t vertexRecordBudget_ = 0;  // array records that the rest of the data can still fill
+  // Array records that POLYLINE counts may still make in this load: each needs a
+  // VERTEX record of its own in the data, so together they cannot outnumber what
+  // the whole data could hold.
+  std::int64_t vertexRecordBudget_ = 0;
 };
 
 }  // namespace SimpleDxf

@@ -1,0 +1,994 @@
+#include "simpleDxf.h"
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include "NumText.h"
+
+namespace SimpleDxf {
+
+namespace {
+
+// Line buffer: a line holds at most this many characters.
+constexpr std::size_t kMaxLine = 1023;
+// Positions are signed 32-bit: larger data is refused.
+constexpr std::size_t kMaxDataSize = 0x7FFFFFFF;
+// The fewest bytes of a VERTEX record: "0", "VERTEX" and their line ends.
+constexpr std::int64_t kMinVertexRecordBytes = 9;
+// The fewest bytes of an LWPOLYLINE vertex: two groups of two lines.
+constexpr std::int64_t kMinLWVertexBytes = 4;
+constexpr double kFlatEps = 1e-5;
+
+bool IsSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// An integer as atoi reads it, clamped to 32 bits.
+std::int32_t ToInt(const std::string& text)
+{
+  char* end = nullptr;
+  const long value = StrToL(text.c_str(), &end, 10);
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+// A real as atof reads it, with "." whatever the locale; a value that is not finite is no number.
+double ToReal(const std::string& text)
+{
+  char* end = nullptr;
+  const double value = StrToD(text.c_str(), &end);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+// Codes written in the canonical decimal form; anything else is no known code.
+int CodeNumber(const std::string& text)
+{
+  const std::size_t n = text.size();
+  if (n == 0 || n > 4 || (n > 1 && text[0] == '0'))
+    return -1;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Sets x, y or z of a point from the groups base, base + 10 and base + 20.
+bool SetCoordinate(Point3D& point, int base, int code, const std::string& value)
+{
+  if (code == base)
+    point.x = ToReal(value);
+  else if (code == base + 10)
+    point.y = ToReal(value);
+  else if (code == base + 20)
+    point.z = ToReal(value);
+  else
+    return false;
+  return true;
+}
+
+bool Above(double value)
+{
+  return std::fabs(value) > kFlatEps;
+}
+
+bool Slanted(const Point3D& extrusion)
+{
+  return Above(extrusion.x) || Above(extrusion.y) || Above(extrusion.z);
+}
+
+template <class Record>
+void DeleteAll(std::map<std::string, Record*>& table)
+{
+  for (auto& entry : table)
+    delete entry.second;
+  table.clear();
+}
+
+// Keeps the first record of a name; a later one of the same name is discarded.
+template <class Record>
+void Store(std::map<std::string, Record*>& table, std::unique_ptr<Record>& record)
+{
+  if (table.find(record->name) != table.end())
+    return;
+  table.emplace(record->name, record.get());
+  record.release();
+}
+
+std::unique_ptr<Entity> NewEntity(const std::string& name)
+{
+  if (name == "LINE")
+    return std::make_unique<Line>();
+  if (name == "LWPOLYLINE") {
+    auto polyline = std::make_unique<Polyline>();
+    polyline->kind = PolylineKindLWPolyline;
+    return polyline;
+  }
+  if (name == "POLYLINE")
+    return std::make_unique<Polyline>();
+  if (name == "TEXT")
+    return std::make_unique<Text>();
+  if (name == "INSERT")
+    return std::make_unique<Insert>();
+  if (name == "ARC")
+    return std::make_unique<Arc>();
+  if (name == "CIRCLE")
+    return std::make_unique<Circle>();
+  if (name == "POINT")
+    return std::make_unique<Point>();
+  return nullptr;
+}
+
+}  // namespace
+
+// --- records ---------------------------------------------------------------
+
+Tables::~Tables()
+{
+  DeleteAll(ltypes);
+  DeleteAll(layers);
+  DeleteAll(styles);
+  DeleteAll(appids);
+}
+
+Block::~Block()
+{
+  for (Entity* entity : entities)
+    delete entity;
+}
+
+Polyline::~Polyline()
+{
+  for (Vertex* vertex : vertices)
+    delete vertex;
+}
+
+void Entity::FillProperties() {}
+
+void Vertex::FillProperties()
+{
+  is3D = (flags & 96) != 0;
+  is2D = !is3D;
+}
+
+void Polyline::FillProperties()
+{
+  const Vertex* first = nullptr;
+  if (!vertexArray.empty() && vertexCount >= 1) {
+    for (Vertex& vertex : vertexArray)
+      vertex.FillProperties();
+    for (Vertex& vertex : faceArray)
+      vertex.FillProperties();
+    first = &vertexArray.front();
+  } else {
+    for (Vertex* vertex : vertices)
+      vertex->FillProperties();
+    if (!vertices.empty())
+      first = vertices.front();
+  }
+  is3D = first != nullptr && first->is3D;
+  is2D = first != nullptr && !is3D;
+}
+
+void Insert::FillProperties()
+{
+  if (block == nullptr || block->entities.empty())
+    return;
+  if (!block->summaryDone) {
+    for (const Entity* entity : block->entities) {
+      block->anyIs2D = block->anyIs2D || entity->is2D;
+      block->anyIs3D = block->anyIs3D || entity->is3D;
+      block->allIs2D = block->allIs2D && entity->is2D;
+      block->allIs3D = block->allIs3D && entity->is3D;
+    }
+    block->summaryDone = true;
+  }
+  is3D = is3D || block->anyIs3D;
+  is2D = is2D || block->anyIs2D;
+  all2D = all2D && block->allIs2D;
+  all3D = all3D && block->allIs3D;
+}
+
+void Line::FillProperties()
+{
+  is3D = Slanted(extrusion) || Above(start.z - end.z);
+  is2D = !is3D;
+}
+
+void Circle::FillProperties()
+{
+  is3D = Slanted(extrusion);
+  is2D = !is3D;
+}
+
+void Arc::FillProperties()
+{
+  is3D = Slanted(extrusion);
+  is2D = !is3D;
+}
+
+void Point::FillProperties()
+{
+  is3D = Slanted(extrusion);
+  is2D = !is3D;
+}
+
+void Text::FillProperties() {}
+
+char* trimwhitespace(char* text)
+{
+  while (IsSpace(*text))
+    ++text;
+  if (*text == '\0')
+    return text;
+  char* end = text + std::strlen(text) - 1;
+  while (end > text && IsSpace(*end))
+    --end;
+  end[1] = '\0';
+  return text;
+}
+
+// --- the drawing -----------------------------------------------------------
+
+SimpleDxf::SimpleDxf() : header(new Header), tables(new Tables), current(new CodePair) {}
+
+SimpleDxf::~SimpleDxf()
+{
+  ClearEntities();
+  ClearBlocks();
+  delete tables;
+  delete header;
+  delete current;
+}
+
+void SimpleDxf::ClearBlocks()
+{
+  DeleteAll(blocks);
+}
+
+void SimpleDxf::ClearEntities()
+{
+  for (Entity* entity : entities)
+    delete entity;
+  entities.clear();
+}
+
+bool SimpleDxf::LoadSceneFromMemory(const std::vector<unsigned char>& data)
+{
+  fromFile = false;
+  position = 0;
+  failureText.clear();
+  if (data.size() > kMaxDataSize)
+    return false;
+  try {
+    bytes = data;
+  } catch (const std::exception&) {
+    return false;
+  }
+  vertexRecordBudget_ = static_cast<std::int64_t>(bytes.size()) / kMinVertexRecordBytes;
+  return Load();
+}
+
+bool SimpleDxf::LoadSceneFromFile(const char* path)
+{
+  fromFile = true;
+  failureText.clear();
+  stream.close();
+  stream.clear();
+  stream.open(path, std::ios::in | std::ios::binary);
+  if (!stream.is_open())
+    return false;
+  fileSize_ = 0;
+  if (stream.seekg(0, std::ios::end)) {
+    const std::streamoff end = static_cast<std::streamoff>(stream.tellg());
+    fileSize_ = end < 0 ? 0 : static_cast<std::int64_t>(end);
+  }
+  stream.clear();
+  stream.seekg(0, std::ios::beg);
+  vertexRecordBudget_ = fileSize_ / kMinVertexRecordBytes;
+  const bool ok = Load();
+  stream.close();
+  return ok;
+}
+
+bool SimpleDxf::Load()
+{
+  try {
+    if (!ReadSections())
+      return false;
+    return FillProperties();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::int64_t SimpleDxf::RemainingBytes()
+{
+  if (!fromFile)
+    return static_cast<std::int64_t>(bytes.size()) - position;
+  const std::streamoff at = static_cast<std::streamoff>(stream.tellg());
+  return at < 0 ? 0 : fileSize_ - static_cast<std::int64_t>(at);
+}
+
+bool SimpleDxf::ReadTextLine(std::string& line)
+{
+  char buffer[kMaxLine + 1];
+  std::size_t n = 0;
+  if (fromFile) {
+    stream.getline(buffer, sizeof buffer);
+    // A cut line of full length is still delivered; the stream gives no line after it.
+    if (stream.fail() && !(stream.gcount() == static_cast<std::streamsize>(kMaxLine) && !stream.eof()))
+      return false;
+    n = std::strlen(buffer);
+  } else {
+    const std::size_t size = bytes.size();
+    std::size_t p = static_cast<std::size_t>(position);
+    if (p >= size)
+      return false;
+    const unsigned char* data = bytes.data();
+    if (data[p] == '\r') {
+      ++p;
+    } else if (data[p] != '\n') {
+      const std::size_t start = p;
+      while (p < size && p - start < kMaxLine && data[p] != '\r' && data[p] != '\n')
+        ++p;
+      n = p - start;
+      std::memcpy(buffer, data + start, n);
+      if (p < size && data[p] == '\r')
+        ++p;
+    }
+    if (p < size && data[p] == '\n')
+      ++p;
+    position = static_cast<std::int32_t>(p);
+  }
+  buffer[n] = '\0';
+  line.assign(trimwhitespace(buffer));
+  return true;
+}
+
+bool SimpleDxf::ReadCode()
+{
+  if (!ReadTextLine(current->code) || !ReadTextLine(current->value))
+    return false;
+  currentCode_ = CodeNumber(current->code);
+  return true;
+}
+
+int SimpleDxf::Code() const
+{
+  return currentCode_;
+}
+
+bool SimpleDxf::Is(int code, const char* value) const
+{
+  return currentCode_ == code && current->value == value;
+}
+
+bool SimpleDxf::ReadSections()
+{
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Is(0, "EOF"))
+      return true;
+    if (Is(0, "SECTION")) {
+      do {
+        if (!ReadCode())
+          return false;
+      } while (Code() != 2);
+      const std::string& name = current->value;
+      bool (SimpleDxf::*reader)() = nullptr;
+      if (name == "HEADER")
+        reader = &SimpleDxf::ReadHeader;
+      else if (name == "TABLES")
+        reader = &SimpleDxf::ReadTables;
+      else if (name == "BLOCKS")
+        reader = &SimpleDxf::ReadBlocks;
+      else if (name == "ENTITIES")
+        reader = &SimpleDxf::ReadEntities;
+      if (reader != nullptr) {
+        if (!(this->*reader)() || !ReadCode())
+          return false;
+        continue;
+      }
+      if (name == "CLASSES" || name == "OBJECTS" || name == "THUMBNAILIMAGE") {
+        do {
+          if (!ReadCode())
+            return false;
+        } while (current->value != "ENDSEC");
+      }
+      continue;  // the group read last is passed over below
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+bool SimpleDxf::ReadHeader()
+{
+  auto fresh = std::make_unique<Header>();
+  delete header;
+  header = fresh.release();
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Is(0, "ENDSEC"))
+      return true;
+    if (Is(9, "$ACADVER")) {
+      do {
+        if (!ReadCode())
+          return false;
+      } while (Code() != 1 && Code() != 9);
+      header->acadver = current->value;
+      while (Code() != 9 && Code() != 0) {
+        if (!ReadCode())
+          return false;
+      }
+      continue;
+    }
+    Point3D* point = nullptr;
+    if (Code() == 9) {
+      const std::string& name = current->value;
+      if (name == "$INSBASE")
+        point = &header->insbase;
+      else if (name == "$EXTMIN")
+        point = &header->extmin;
+      else if (name == "$EXTMAX")
+        point = &header->extmax;
+    }
+    if (point != nullptr) {
+      for (;;) {
+        if (!ReadCode())
+          return false;
+        if (Code() == 9 || Code() == 0)
+          break;
+        SetCoordinate(*point, 10, Code(), current->value);
+      }
+      continue;
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+bool SimpleDxf::ReadTables()
+{
+  auto fresh = std::make_unique<Tables>();
+  delete tables;
+  tables = fresh.release();
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Is(0, "ENDSEC"))
+      return true;
+    if (Is(0, "TABLE")) {
+      do {
+        if (!ReadCode())
+          return false;
+      } while (Code() != 2);
+      const std::string& name = current->value;
+      bool (SimpleDxf::*reader)() = nullptr;
+      if (name == "LTYPE")
+        reader = &SimpleDxf::ReadLTypes;
+      else if (name == "LAYER")
+        reader = &SimpleDxf::ReadLayers;
+      else if (name == "STYLE")
+        reader = &SimpleDxf::ReadStyles;
+      else if (name == "APPID")
+        reader = &SimpleDxf::ReadAppIDs;
+      if (reader != nullptr) {
+        if (!(this->*reader)() || !ReadCode())
+          return false;
+        continue;
+      }
+      if (name == "BLOCK_RECORD" || name == "DIMSTYLE" || name == "UCS" || name == "VIEW" || name == "VPORT") {
+        do {
+          if (!ReadCode())
+            return false;
+        } while (current->value != "ENDTAB");
+      }
+      continue;  // the group read last is passed over below
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+template <class Record, class Fill>
+bool SimpleDxf::ReadTable(const char* recordType, std::map<std::string, Record*>& table, std::int32_t& max, Fill fill)
+{
+  if (!ReadCode())
+    return false;
+  DeleteAll(table);
+  for (;;) {
+    if (Is(0, "ENDTAB"))
+      return true;
+    if (Is(0, recordType)) {
+      auto record = std::make_unique<Record>();
+      for (;;) {
+        if (!ReadCode())
+          return false;
+        if (Code() == 0)
+          break;
+        fill(*record, Code(), current->value);
+      }
+      Store(table, record);
+      continue;
+    }
+    if (Code() == 70)
+      max = ToInt(current->value);
+    if (!ReadCode())
+      return false;
+  }
+}
+
+bool SimpleDxf::ReadLTypes()
+{
+  return ReadTable("LTYPE", tables->ltypes, tables->ltypeMax, [](LType& r, int code, const std::string& v) {
+    switch (code) {
+    case 2: r.name = v; break;
+    case 70: r.flags = ToInt(v); break;
+    case 3: r.description = v; break;
+    case 72: r.alignment = ToInt(v); break;
+    case 73: r.count = ToInt(v); break;
+    case 40: r.length = ToReal(v); break;
+    case 49: r.elements.push_back(ToReal(v)); break;
+    default: break;
+    }
+  });
+}
+
+bool SimpleDxf::ReadLayers()
+{
+  return ReadTable("LAYER", tables->layers, tables->layerMax, [](Layer& r, int code, const std::string& v) {
+    switch (code) {
+    case 2: r.name = v; break;
+    case 70: r.flags = ToInt(v); break;
+    case 62: r.color = ToInt(v); break;
+    case 6: r.linetype = v; break;
+    default: break;
+    }
+  });
+}
+
+bool SimpleDxf::ReadStyles()
+{
+  return ReadTable("STYLE", tables->styles, tables->styleMax, [](Style& r, int code, const std::string& v) {
+    switch (code) {
+    case 2: r.name = v; break;
+    case 70: r.flags = ToInt(v); break;
+    case 40: r.height = ToReal(v); break;
+    case 41: r.width = ToReal(v); break;
+    case 50: r.oblique = ToReal(v); break;
+    case 71: r.genFlags = ToInt(v); break;
+    case 42: r.lastHeight = ToReal(v); break;
+    case 3: r.font = v; break;
+    case 4: r.bigFont = v; break;
+    default: break;
+    }
+  });
+}
+
+bool SimpleDxf::ReadAppIDs()
+{
+  return ReadTable("APPID", tables->appids, tables->appidMax, [](AppID& r, int code, const std::string& v) {
+    switch (code) {
+    case 2: r.name = v; break;
+    case 70: r.flags = ToInt(v); break;
+    default: break;
+    }
+  });
+}
+
+bool SimpleDxf::ReadBlocks()
+{
+  ClearBlocks();
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Is(0, "ENDSEC"))
+      return true;
+    if (Is(0, "BLOCK")) {
+      auto block = std::make_unique<Block>();
+      if (!ReadBlock(block.get()))
+        return false;
+      Store(blocks, block);
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+bool SimpleDxf::ReadBlock(Block* block)
+{
+  if (!ReadCode())
+    return false;
+  while (Code() != 0) {
+    const std::string& v = current->value;
+    switch (Code()) {
+    case 8: block->layer = v; break;
+    case 2: block->name = v; break;
+    case 70: block->flags = ToInt(v); break;
+    default: SetCoordinate(block->basePoint, 10, Code(), v); break;
+    }
+    if (!ReadCode())
+      return false;
+  }
+  for (;;) {
+    if (current->value == "ENDBLK")
+      return true;
+    std::unique_ptr<Entity> entity = NewEntity(current->value);
+    if (entity) {
+      if (!ReadEntityRecord(entity.get()))
+        return false;
+      block->entities.push_back(entity.get());
+      entity.release();
+      continue;
+    }
+    do {
+      if (!ReadCode())
+        return false;
+    } while (Code() != 0);
+  }
+}
+
+bool SimpleDxf::ReadEntities()
+{
+  ClearEntities();
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Is(0, "ENDSEC"))
+      return true;
+    if (Code() == 0) {
+      std::unique_ptr<Entity> entity = NewEntity(current->value);
+      if (entity) {
+        if (!ReadEntityRecord(entity.get()))
+          return false;
+        entities.push_back(entity.get());
+        entity.release();
+        continue;
+      }
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+bool SimpleDxf::ReadEntityRecord(Entity* entity)
+{
+  switch (entity->type) {
+  case EntityPolyline: {
+    Polyline* polyline = static_cast<Polyline*>(entity);
+    return polyline->kind == PolylineKindLWPolyline ? ReadLWPolyLine(polyline) : ReadPolyLine(polyline);
+  }
+  case EntityInsert: return ReadInsert(static_cast<Insert*>(entity));
+  case EntityLine: return ReadLine(static_cast<Line*>(entity));
+  case EntityCircle: return ReadCircle(static_cast<Circle*>(entity));
+  case EntityArc: return ReadArc(static_cast<Arc*>(entity));
+  case EntityPoint: return ReadPoint(static_cast<Point*>(entity));
+  case EntityText: return ReadText(static_cast<Text*>(entity));
+  case EntityVertex: return ReadVertex(static_cast<Vertex*>(entity));
+  default: return false;
+  }
+}
+
+template <class Fill>
+bool SimpleDxf::ReadFields(Entity* entity, Fill fill)
+{
+  if (!ReadCode())
+    return false;
+  while (Code() != 0) {
+    if (Code() == 8)
+      entity->layerName = current->value;
+    else
+      fill(Code(), current->value);
+    if (!ReadCode())
+      return false;
+  }
+  return true;
+}
+
+bool SimpleDxf::ReadVertex(Vertex* vertex)
+{
+  return ReadFields(vertex, [vertex](int code, const std::string& v) {
+    if (code == 62)
+      vertex->color = ToInt(v);
+    else if (code == 70)
+      vertex->flags = ToInt(v);
+    else if (code >= 71 && code <= 73)
+      vertex->faceIndices[code - 71] = ToInt(v);
+    else
+      SetCoordinate(vertex->point, 10, code, v);
+  });
+}
+
+bool SimpleDxf::ReadInsert(Insert* insert)
+{
+  return ReadFields(insert, [insert](int code, const std::string& v) {
+    switch (code) {
+    case 2: insert->blockName = v; break;
+    case 41: insert->scaleX = ToReal(v); break;
+    case 42: insert->scaleY = ToReal(v); break;
+    case 43: insert->scaleZ = ToReal(v); break;
+    default: SetCoordinate(insert->insertion, 10, code, v); break;
+    }
+  });
+}
+
+bool SimpleDxf::ReadLine(Line* line)
+{
+  return ReadFields(line, [line](int code, const std::string& v) {
+    if (code == 2)
+      line->name = v;
+    else if (!SetCoordinate(line->start, 10, code, v) && !SetCoordinate(line->end, 11, code, v))
+      SetCoordinate(line->extrusion, 210, code, v);
+  });
+}
+
+bool SimpleDxf::ReadCircle(Circle* circle)
+{
+  return ReadFields(circle, [circle](int code, const std::string& v) {
+    if (code == 2)
+      circle->name = v;
+    else if (code == 40)
+      circle->radius = ToReal(v);
+    else if (code == 39)
+      circle->thickness = ToReal(v);
+    else if (!SetCoordinate(circle->center, 10, code, v))
+      SetCoordinate(circle->extrusion, 210, code, v);
+  });
+}
+
+bool SimpleDxf::ReadArc(Arc* arc)
+{
+  return ReadFields(arc, [arc](int code, const std::string& v) {
+    if (code == 2)
+      arc->name = v;
+    else if (code == 40)
+      arc->radius = ToReal(v);
+    else if (code == 39)
+      arc->thickness = ToReal(v);
+    else if (code == 50)
+      arc->startAngle = ToReal(v);
+    else if (code == 51)
+      arc->endAngle = ToReal(v);
+    else if (!SetCoordinate(arc->center, 10, code, v))
+      SetCoordinate(arc->extrusion, 210, code, v);
+  });
+}
+
+bool SimpleDxf::ReadPoint(Point* point)
+{
+  return ReadFields(point, [point](int code, const std::string& v) {
+    if (code == 2)
+      point->name = v;
+    else if (code == 39)
+      point->thickness = ToReal(v);
+    else if (!SetCoordinate(point->point, 10, code, v))
+      SetCoordinate(point->extrusion, 210, code, v);
+  });
+}
+
+bool SimpleDxf::ReadText(Text* text)
+{
+  return ReadFields(text, [text](int code, const std::string& v) {
+    if (code == 2)
+      text->name = v;
+    else if (code == 1)
+      text->text = v;
+    else
+      SetCoordinate(text->insertion, 10, code, v);
+  });
+}
+
+bool SimpleDxf::ReadVertexCount(std::int32_t& count, std::vector<Vertex>& records)
+{
+  const std::int32_t n = ToInt(current->value);
+  // Each record needs a VERTEX record of its own in the rest of the data.
+  if (n < 0 || std::int64_t(n) * kMinVertexRecordBytes - 1 > RemainingBytes() || n > vertexRecordBudget_)
+    return false;
+  vertexRecordBudget_ -= n;
+  count = n;
+  records = std::vector<Vertex>(static_cast<std::size_t>(n));
+  return true;
+}
+
+bool SimpleDxf::ReadPolyLine(Polyline* polyline)
+{
+  auto atVertex = [this] { return Is(0, "VERTEX"); };
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Code() == 0) {
+      if (current->value != "VERTEX")
+        return true;
+      if (polyline->vertexCount > 0) {
+        // The records fill the arrays; a record that is not a VERTEX ends them early.
+        for (std::int32_t i = 0; i < polyline->vertexCount && atVertex(); ++i) {
+          if (!ReadVertex(&polyline->vertexArray[static_cast<std::size_t>(i)]))
+            return false;
+        }
+        for (std::int32_t i = 0; i < polyline->faceCount && atVertex(); ++i) {
+          if (!ReadVertex(&polyline->faceArray[static_cast<std::size_t>(i)]))
+            return false;
+        }
+      } else {
+        // Without a vertex array the records go into the list, up to SEQEND; a group
+        // "0" of another entity ends them too, so that entity is not swallowed.
+        while (current->value != "SEQEND" && atVertex()) {
+          auto vertex = std::make_unique<Vertex>();
+          if (!ReadVertex(vertex.get()))
+            return false;
+          polyline->vertices.push_back(vertex.get());
+          vertex.release();
+        }
+      }
+      if (!Is(0, "SEQEND"))
+        continue;
+    } else {
+      const std::string& v = current->value;
+      switch (Code()) {
+      case 8: polyline->layerName = v; break;
+      case 70: polyline->flags = ToInt(v); break;
+      case 71:
+        if (!ReadVertexCount(polyline->vertexCount, polyline->vertexArray))
+          return false;
+        break;
+      case 72:
+        if (!ReadVertexCount(polyline->faceCount, polyline->faceArray))
+          return false;
+        break;
+      default: SetCoordinate(polyline->elevation, 10, Code(), v); break;
+      }
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+bool SimpleDxf::ReadLWPolyLine(Polyline* polyline)
+{
+  std::int32_t count = 0;
+  if (!ReadCode())
+    return false;
+  for (;;) {
+    if (Code() == 0)
+      return true;
+    if (Code() == 10 && count > 0) {
+      // 2 x count groups paired by position, whatever their codes; a group "0"
+      // belongs to the next entity and ends the pairing.
+      const std::int64_t groups = 2 * std::int64_t(count);
+      std::unique_ptr<Vertex> vertex;
+      bool endedByEntity = false;
+      for (std::int64_t i = 0; i < groups; ++i) {
+        if (i > 0 && !ReadCode())
+          return false;
+        const bool even = i % 2 == 0;
+        if (Code() == 0) {
+          if (!even) {
+            polyline->vertices.push_back(vertex.get());
+            vertex.release();
+          }
+          endedByEntity = true;
+          break;
+        }
+        if (even)
+          vertex = std::make_unique<Vertex>();
+        if (Code() == 10)
+          vertex->point.x = ToReal(current->value);
+        else if (Code() == 20)
+          vertex->point.y = ToReal(current->value);
+        if (!even) {
+          polyline->vertices.push_back(vertex.get());
+          vertex.release();
+        }
+      }
+      if (endedByEntity)
+        continue;
+      if (!ReadCode())
+        return false;
+      if (Code() != 0 && !ReadCode())
+        return false;
+      continue;
+    }
+    const std::string& v = current->value;
+    switch (Code()) {
+    case 8: polyline->layerName = v; break;
+    case 70: polyline->flags = ToInt(v); break;
+    case 90:
+      count = ToInt(v);
+      if (count > 0 && std::int64_t(count) * kMinLWVertexBytes - 1 > RemainingBytes())
+        return false;
+      break;
+    default: break;
+    }
+    if (!ReadCode())
+      return false;
+  }
+}
+
+// --- resolution ------------------------------------------------------------
+
+bool SimpleDxf::FillProperties()
+{
+  for (auto& entry : blocks) {
+    for (Entity* entity : entry.second->entities) {
+      if (!FillPropRec(entity))
+        return false;
+    }
+  }
+  for (Entity* entity : entities) {
+    if (!FillPropRec(entity))
+      return false;
+  }
+  return true;
+}
+
+bool SimpleDxf::FillPropRec(Entity* entity)
+{
+  // Blocks may nest to any depth, so the resolution keeps its own stack instead of
+  // recursing; it visits the entities in the same order as a recursion would.
+  struct Frame {
+    Entity* entity;
+    Insert* insert;        // set when the entity is an INSERT
+    std::size_t next;      // the next entity of the insert's block
+    Entity* child;         // the block entity being resolved
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](Entity* e) {
+    Frame frame{e, nullptr, 0, nullptr};
+    if (e->type == EntityInsert) {
+      Insert* insert = static_cast<Insert*>(e);
+      const auto found = blocks.find(insert->blockName);
+      if (found == blocks.end()) {
+        failureText = "unknown reference";
+        return false;
+      }
+      insert->block = found->second;
+      frame.insert = insert;
+    }
+    stack.push_back(frame);
+    return true;
+  };
+  if (!enter(entity))
+    return false;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.child != nullptr) {
+      top.child->visitState = Resolved;
+      top.child = nullptr;
+    }
+    if (top.insert != nullptr && top.next < top.insert->block->entities.size()) {
+      Entity* child = top.insert->block->entities[top.next++];
+      if (child->visitState == Resolved)
+        continue;
+      if (child->visitState == BeingResolved) {
+        failureText = "Circular references!";
+        return false;
+      }
+      child->visitState = BeingResolved;
+      top.child = child;
+      if (!enter(child))  // `top` is not used after this
+        return false;
+      continue;
+    }
+    Entity* done = top.entity;
+    stack.pop_back();
+    done->FillProperties();
+    const auto layer = tables->layers.find(done->layerName);
+    if (layer != tables->layers.end())
+      done->layer = layer->second;
+  }
+  return true;
+}
+
+}  // namespace SimpleDxf
