@@ -20,8 +20,9 @@ TEST_P(ErrorNames, NameAndDetail)
   const NameCase& c = GetParam();
   const int code = static_cast<int>(c.code);
   EXPECT_STREQ(GetGSErrName(code), c.name);
-  if (c.detail)
+  if (c.detail) {
     EXPECT_STREQ(GetGSErrDetail(code), c.detail);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,8 +70,9 @@ TEST(ErrorNames, EveryHostRowHasItsNameAndASentence)
       continue;
     ++rows;
     EXPECT_EQ(name.rfind("APIERR_", 0), 0u) << std::hex << code;
-    if (code != 0x810603EB)
+    if (code != 0x810603EB) {
       EXPECT_EQ(detail.back(), '.') << name;
+    }
   }
   EXPECT_EQ(rows, 74);
 }
