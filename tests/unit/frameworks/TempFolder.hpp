@@ -1,5 +1,6 @@
 // A temporary folder for one test, removed with its content at the end.
 #pragma once
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,11 @@ public:
   TempFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/gsfw-XXXXXX";
-    if (char* made = ::mkdtemp(&pattern[0])) path_ = made;
+    // The real path, as locations hold it (no "//", no link in between).
+    if (char* made = ::mkdtemp(&pattern[0])) {
+      char real[PATH_MAX];
+      path_ = ::realpath(made, real) != nullptr ? real : made;
+    }
   }
   ~TempFolder() {
     std::error_code ignored;

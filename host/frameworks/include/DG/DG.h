@@ -5,7 +5,15 @@
 // Item kinds: "button", "iconbutton", "checkbox", "number", "text" (editable),
 // "static", "usercontrol" (a host picker attaches to it), "listbox", "icon".
 // Optional item fields: "text", "value", "icon", "enabled" (default true),
-// "visible" (default true), "min", "max".
+// "visible" (default true), "min", "max". A check box holds 0 or 1; a number
+// keeps its value within "min" and "max" when they are given. An entry without
+// a usable "id" (1 to 32767) is left out; an id given twice keeps its first entry.
+//
+// Running a dialog: message 1, then message 10 once per item in id order, then
+// the driver acts (a click is message 4 and closes the dialog on a non-zero
+// answer; a changed value or text is message 6). Every close sends message 3,
+// with the closing item (0 when no click closed it), while the items can still
+// be read. Item operations act on the innermost open dialog of that id.
 //
 // The handler gets every message; user input comes from the user-interface
 // driver that the host installs (FrameworkHost/UIDriver.hpp).

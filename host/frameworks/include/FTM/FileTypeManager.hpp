@@ -1,4 +1,11 @@
 // FTM: file types by extension and MIME text.
+//
+// Every manager's types are searched together. The host's own manager holds
+// "png" (image/png), "jpg;jpeg" (image/jpeg) and "gif" (image/gif); it does not
+// know "zip", which an add-on registers in a manager of its own. Extensions are
+// compared without letter case; a type's extensions text may list several,
+// separated by ";" or ",". A manager's types are removed when the manager is
+// destroyed; type identifiers are never reused.
 #pragma once
 #include <string>
 #include "GSRoot/GSTypes.hpp"

@@ -41,7 +41,11 @@ public:
   virtual std::vector<short> GetItemIds() const = 0;
   // Each answers false (and does nothing) when the item does not exist, is
   // hidden or disabled, is of a kind that does not take the action, or the
-  // dialog has closed.
+  // dialog has closed. Click takes "button", "iconbutton" and "checkbox" (a
+  // click toggles a check box before message 4); SetValue "checkbox", "number"
+  // and "usercontrol"; SetText "text"; ClickListCell "listbox", for an existing
+  // row and a column within the tab fields (1 when there are none), and selects
+  // that row before message 4.
   virtual bool Click(short item) = 0;                                  // message 4
   virtual bool SetValue(short item, Int32 value) = 0;                  // then message 6
   virtual bool SetText(short item, const GS::UniString& text) = 0;     // then message 6

@@ -1,4 +1,9 @@
 // GS::UniString: text held as UTF-16 units.
+//
+// Bytes in UTF-8 (or in CC_Default when the host's default is UTF-8) that are
+// not valid UTF-8 never fail: each bad sequence becomes one U+FFFD. Going out,
+// an unpaired surrogate becomes U+FFFD; in CC_Latin1 a character beyond U+00FF
+// becomes "?".
 #pragma once
 #include <string>
 #include "GSRoot/GSTypes.hpp"
@@ -39,7 +44,8 @@ public:
   const uchar_t* ToUStr() const;      // NUL-terminated UTF-16, valid while the string lives unchanged
 
   CStr ToCStr(GSCharCode charCode = CC_Default) const;
-  // Into a caller's buffer of bufferSize bytes, NUL-terminated; false when it does not fit.
+  // Into a caller's buffer of bufferSize bytes, NUL-terminated; false when it does
+  // not fit (the buffer then holds an empty text).
   bool ToCStr(char* buffer, USize bufferSize, GSCharCode charCode = CC_Default) const;
   std::string ToUtf8() const;
 
@@ -60,9 +66,11 @@ public:
   bool Contains(const UniString& what) const;
   bool Contains(uchar_t ch) const;
 
-  void Trim();                 // white space at both ends
+  void Trim();                 // white space at both ends (ASCII and Unicode spaces)
   void Trim(uchar_t ch);       // every occurrence of ch at both ends
   void Truncate(USize length);
+  // One unit for one unit over Latin, Greek and Cyrillic letters, so the length
+  // stays; a letter without a one-unit counterpart (such as "ß") is kept.
   UniString& SetToUpperCase();
   UniString& SetToLowerCase();
   UniString ToUpperCase() const;

@@ -11,7 +11,9 @@ public:
   enum OnAccessDenied { FailOnAccessDenied = 0, ThrowOnAccessDenied = 1, Mask = 2 };
 
   // Status 0 exactly when the location names an existing regular file (or,
-  // with Create, when the file could be created).
+  // with Create, when the file could be created). Opening in a write mode
+  // creates a missing file; WriteMode and WriteEmptyMode empty it first, so
+  // that it afterwards holds exactly the bytes written.
   File(const Location& location, OnNotFound onNotFound = Fail);
   File(const File&) = delete;
   File& operator=(const File&) = delete;

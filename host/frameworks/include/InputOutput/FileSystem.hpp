@@ -31,7 +31,11 @@ public:
   GSErrCode CreateFolder(const Location& location, OnAccessDenied onAccessDenied = FailOnAccessDenied);
   // Moves (renames) a file or folder; an existing target is replaced for files.
   GSErrCode Move(const Location& source, const Location& target, DataSafety safety = Normal);
+  // Copies a file (replacing a file target) or a folder with its content (the
+  // target must not exist); symbolic links are copied as links.
   GSErrCode Copy(const Location& source, const Location& target);
+  // Deletes a file, a symbolic link (never followed) or a folder with its whole
+  // content; the root is refused.
   GSErrCode Delete(const Location& location);
   bool Exists(const Location& location) const;
   bool IsFolder(const Location& location) const;

@@ -22,7 +22,8 @@ bool RSGetIndString(char* buffer, Int32 bufferSize, Int32 listId, Int32 index, G
 bool RSGetString(GS::UniString* text, Int32 resId, GSResModule module);
 
 namespace RS {
-// Opens a module folder; InvalidResModule when it cannot be read.
+// Opens a module folder; InvalidResModule when it cannot be read or one of its
+// .json files is not an object of the tables above.
 GSResModule OpenModule(const char* folderPath);
 void CloseModule(GSResModule module);
 // The folder of an open module ("" when unknown).

@@ -1,6 +1,7 @@
 // The host's set-up of the frameworks and the faults that tests inject.
 #include "FrameworkHost/Services.hpp"
 #include "Internal/HostState.hpp"
+#include "Internal/PosixFs.hpp"
 
 namespace fwinternal {
 
@@ -41,6 +42,14 @@ bool NextAllocationFails() {
 namespace FrameworkHost {
 
 using fwinternal::State;
+
+namespace {
+// Faults are matched against locations, whose paths are normalised.
+std::string Normalised(const std::string& path) {
+  std::string out;
+  return fwinternal::NormalisePath(path, &out) ? out : path;
+}
+}  // namespace
 
 void SetDefaultCharCode(GSCharCode code) {
   std::lock_guard<std::mutex> lock(State().mutex);
@@ -112,12 +121,12 @@ void SetEndOfFileRead(EndOfFileRead mode) {
 
 void LimitFileRead(const std::string& path, UInt64 bytes) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().readLimits[path] = bytes;
+  State().readLimits[Normalised(path)] = bytes;
 }
 
 void OverrideFileLength(const std::string& path, UInt64 length) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().lengthOverrides[path] = length;
+  State().lengthOverrides[Normalised(path)] = length;
 }
 
 void LimitFileWrite(const std::string& pathSuffix, UInt64 bytes, GSErrCode code) {
@@ -127,8 +136,8 @@ void LimitFileWrite(const std::string& pathSuffix, UInt64 bytes, GSErrCode code)
 
 void FailFileOpen(const std::string& path, GSErrCode code) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  if (code == NoError) State().openFailures.erase(path);
-  else State().openFailures[path] = code;
+  if (code == NoError) State().openFailures.erase(Normalised(path));
+  else State().openFailures[Normalised(path)] = code;
 }
 
 void FailLocalName(const std::string& name, GSErrCode code) {
@@ -145,8 +154,8 @@ void FailFolderDelete(const std::string& name, GSErrCode code) {
 
 void FailEnumerate(const std::string& path, GSErrCode code) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  if (code == NoError) State().enumerateFailures.erase(path);
-  else State().enumerateFailures[path] = code;
+  if (code == NoError) State().enumerateFailures.erase(Normalised(path));
+  else State().enumerateFailures[Normalised(path)] = code;
 }
 
 UInt64 FileReadSystemCalls() {
