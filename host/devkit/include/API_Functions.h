@@ -29,9 +29,10 @@ GSErrCode FreeData(void);
 // --- Report window and debug output ---------------------------------------
 
 // Formats like printf (numbers always with "." as the decimal mark) and appends
-// the text to the host's report window; withAlert also shows it as an alert.
+// the text to the host's report window; withAlert (true or false) also shows it as an alert.
+// It is an int because the last named parameter before "..." must not be promoted.
 // Outside text belongs in the arguments ("%s"), never in the format.
-GSErrCode ACAPI_WriteReport(const char* format, bool withAlert, ...) DEVKIT_PRINTF(1, 3);
+GSErrCode ACAPI_WriteReport(const char* format, int withAlert, ...) DEVKIT_PRINTF(1, 3);
 // The same text into the host's debug output, which the user does not see.
 void ACAPI_WriteDebugReport(const char* format, ...) DEVKIT_PRINTF(1, 2);
 // The system beep.

@@ -69,7 +69,7 @@ const ErrorName kErrorNames[] = {
 
 }  // namespace
 
-GSErrCode ACAPI_WriteReport(const char* format, bool withAlert, ...)
+GSErrCode ACAPI_WriteReport(const char* format, int withAlert, ...)
 {
   va_list args;
   va_start(args, withAlert);
