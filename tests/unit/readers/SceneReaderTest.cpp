@@ -252,6 +252,28 @@ TEST(SceneReaderTest, MalformedDataFailsAndKeepsWhatCameBefore)
   EXPECT_EQ(scene.meshes.size(), 1u);
 }
 
+TEST(SceneReaderTest, AMaterialBeyondWhatAFaceCanNameFailsItsGroup)
+{
+  // 0xFFFF means "no material", so index 65534 is the last that a face can hold.
+  Bytes materials;
+  const Bytes m = Material("m");
+  for (int i = 0; i < 65534; ++i)
+    materials.insert(materials.end(), m.begin(), m.end());
+  materials = Cat({materials, Material("last")});
+  const Bytes lastOfM = Cat({materials, Object("o", {kTriangle, Chunk(0x4120, {Faces({{0, 1, 2, 0}}),
+                                                                              Chunk(0x4130, {Str("last"), U16List({0})})})})});
+  Simple3dsScene scene;
+  ASSERT_TRUE(Load(scene, Chunk(0x3D3D, {lastOfM})));
+  EXPECT_EQ(scene.meshes[0].faces[0].material, 65534);
+
+  const Bytes beyond = Cat({materials, Material("far"), Object("o", {kTriangle, Chunk(0x4120, {Faces({{0, 1, 2, 0}}),
+                                                                                   Chunk(0x4130, {Str("far"), U16List({0})})})})});
+  Simple3dsScene tooMany;
+  EXPECT_FALSE(Load(tooMany, Chunk(0x3D3D, {beyond})));
+  EXPECT_EQ(tooMany.materials.size(), 65536u);
+  EXPECT_TRUE(tooMany.meshes.empty());
+}
+
 TEST(SceneReaderTest, AHeaderThatCannotBeReadEndsItsParentsWalkQuietly)
 {
   const Bytes lengthFive = Cat({U16(0xAFFF), U32(5), Bytes{0, 0, 0, 0, 0, 0}});
