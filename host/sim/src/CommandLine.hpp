@@ -1,0 +1,16 @@
+// The hostsim program: its command line and the show command.
+#pragma once
+
+namespace hostsim {
+
+// hostsim --addon DIR --machine DIR --project DIR [--language CODE] [--generation 24|25|26]
+//         [--script FILE] [--fault NAME=VALUE ...] --menu ID [--menu ID ...]
+// hostsim show --project DIR
+// Exit 0 when the commands ran, 1 when the add-on could not be loaded (or the
+// host could not start), 2 for a usage error.
+int RunHostsim(int argc, char** argv);
+
+// Prints the project and the library parts of its libraries as JSON.
+int ShowProject(const char* projectDir);
+
+}  // namespace hostsim

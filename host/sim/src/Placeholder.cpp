@@ -1,2 +1,0 @@
-// Replaced by the host services.
-namespace hostsim_placeholder { int unused = 0; }
