@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 found=0
 for target in "$build"/fuzz/*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="$work/$name/corpus"
   mkdir -p "$corpus" "$work/$name/artifacts"
