@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu command; its work is filled in with the command's own unit.
+// Opens the map service's support page ("support_main" of "url.txt").
 class mainmenu_support {
 public:
   void do_it();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu command; its work is filled in with the command's own unit.
+// Opens the map service's login page ("open_main" of "url.txt").
 class mainmenu_websitelogin {
 public:
   void do_it();

@@ -1,0 +1,8 @@
+// The host's file dialogs, as the commands use them.
+#pragma once
+#include "InputOutput/Location.hpp"
+
+// Lets the user choose a folder. Confirmed: the location becomes the chosen
+// folder, or, when the dialog hands back files only, the folder of the first
+// of them. Cancelled: the location is left as it was (callers pass it empty).
+void SelectUserWorkFolder(IO::Location* location);
