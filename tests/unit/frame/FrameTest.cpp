@@ -1,0 +1,209 @@
+// The add-on's frame in the simulated host: entry points, menu registration in
+// the language editions, the file layer around every command, dispatch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FrameworkHost/Services.hpp"
+#include "TestHost.hpp"
+#include "Tolvane.h"
+
+namespace {
+
+using tolvane_test::TestHost;
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<short> RegisteredMenus(hostsim::Host& host)
+{
+  std::vector<short> ids;
+  for (const hostsim::MenuEntry& menu : host.Menus())
+    ids.push_back(menu.menuResID);
+  return ids;
+}
+
+// --- Registration in the language editions -------------------------------------
+
+struct LanguageCase {
+  const char* code;
+  bool applFails;
+  short firstMenu;
+};
+
+class Registration : public TestHost, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+  bool AttachInSetUp() const override { return false; }
+};
+
+TEST_P(Registration, MenusAndPromptsOfTheEdition)
+{
+  const LanguageCase& c = GetParam();
+  Language(c.code);
+  if (c.applFails)
+    Faults().Set("appl", APIERR_GENERAL);
+  Attach();
+
+  const std::vector<hostsim::MenuEntry>& menus = Host().Menus();
+  ASSERT_EQ(menus.size(), 6u);
+  for (size_t i = 0; i < menus.size(); ++i) {
+    EXPECT_EQ(menus[i].menuResID, c.firstMenu + static_cast<short>(i));
+    EXPECT_EQ(menus[i].promptResID, c.firstMenu + 10 + static_cast<short>(i));
+    EXPECT_EQ(menus[i].position, 0);
+    EXPECT_EQ(menus[i].flags, i == 2 ? 3u : 0u) << "menu " << i + 1;
+    EXPECT_NE(menus[i].handler, nullptr);
+    EXPECT_FALSE(menus[i].text.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Registration,
+                         ::testing::Values(LanguageCase{"NOR", false, 32521},
+                                           LanguageCase{"ENG", false, 32501},
+                                           LanguageCase{"nor", false, 32501},
+                                           LanguageCase{"NOR ", false, 32501},
+                                           LanguageCase{"NOR", true, 32501}));
+
+TEST_F(Registration, AFailingThirdMenuStopsRegistrationWithItsCode)
+{
+  Faults().Set("register-menu", APIERR_REFUSEDCMD, 3);
+  Attach();
+  EXPECT_EQ(RegisteredMenus(Host()), (std::vector<short>{32501, 32502}));
+}
+
+TEST_F(Registration, TheEnvironmentCheckNamesTheAddOnAndNeverRefuses)
+{
+  Attach();
+  API_EnvirParams params;
+  EXPECT_EQ(CheckEnvironment(&params), APIAddon_Normal);
+  EXPECT_EQ(params.addOnInfo.name.ToUtf8(), "Tolvane");
+  EXPECT_FALSE(params.addOnInfo.description.IsEmpty());
+}
+
+// --- Dispatch and the file layer -------------------------------------------------
+
+class Dispatch : public TestHost {};
+
+struct DispatchCase {
+  short menu;
+  bool unknown;
+};
+
+class UnknownIdentifiers : public TestHost, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(UnknownIdentifiers, AreReportedAndAnsweredWithZero)
+{
+  const DispatchCase& c = GetParam();
+  API_MenuParams params = {};
+  params.menuItemRef.menuResID = c.menu;
+  params.menuItemRef.itemIndex = 7;
+  EXPECT_EQ(MenuCommandHandler(&params), NoError);
+  const bool reported = Contains(Alerts(), "Tolvane / MenuCommandHandler# unknown code???");
+  EXPECT_EQ(reported, c.unknown) << c.menu;
+}
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, UnknownIdentifiers,
+                         ::testing::Values(DispatchCase{32500, true}, DispatchCase{32507, true},
+                                           DispatchCase{32520, true}, DispatchCase{32527, true},
+                                           DispatchCase{-1, true}, DispatchCase{32506, false},
+                                           DispatchCase{32526, false}));
+
+TEST_F(Dispatch, BothEditionsIdentifiersRunTheCommandInAnEnglishHost)
+{
+  for (short menu : {short(32506), short(32526)}) {
+    API_MenuParams params = {};
+    params.menuItemRef.menuResID = menu;
+    EXPECT_EQ(MenuCommandHandler(&params), NoError);
+  }
+  // The about dialog follows the host's language, not the identifier.
+  EXPECT_EQ(std::count(Output().begin(), Output().end(), "dialog 32504: open"), 2);
+  EXPECT_FALSE(Contains(Output(), "dialog 32524: open"));
+}
+
+TEST_F(Dispatch, TheAboutDialogOfTheNorwegianEdition)
+{
+  Language("NOR");
+  Script(R"({"steps": [{"dialog": 32524, "actions": [{"click": 1}]}]})");
+  API_MenuParams params = {};
+  params.menuItemRef.menuResID = 32506;
+  EXPECT_EQ(MenuCommandHandler(&params), NoError);
+  EXPECT_TRUE(Contains(Output(), "dialog 32524: open"));
+  EXPECT_TRUE(Contains(Output(), "dialog 32524: closed"));
+}
+
+TEST_F(Dispatch, AFileLayerThatDoesNotStartRunsNoCommand)
+{
+  FrameworkHost::SetIOInitFailure(APIERR_GENERAL);
+  API_MenuParams params = {};
+  params.menuItemRef.menuResID = 32506;
+  EXPECT_EQ(MenuCommandHandler(&params), APIERR_GENERAL);
+  FrameworkHost::SetIOInitFailure(NoError);
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"Fatal Error point: IO::Init()"}));
+  EXPECT_FALSE(Contains(Output(), "dialog 32504: open"));
+}
+
+TEST_F(Dispatch, AFileLayerThatDoesNotStopFailsAfterTheCommand)
+{
+  FrameworkHost::SetIOEndFailure(APIERR_GENERAL);
+  API_MenuParams params = {};
+  params.menuItemRef.menuResID = 32506;
+  EXPECT_EQ(MenuCommandHandler(&params), APIERR_GENERAL);
+  FrameworkHost::SetIOEndFailure(NoError);
+  EXPECT_TRUE(Contains(Output(), "dialog 32504: open"));
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"Fatal Error point: IO::Init()"}));
+}
+
+// --- System programs -------------------------------------------------------------
+
+class SystemShell : public TestHost {};
+
+TEST_F(SystemShell, ArgumentsReachTheProgramWhole)
+{
+  // sh copies its positional arguments into a file, NUL-separated; it reads
+  // them as data ("$@"), never as commands.
+  const std::string record = Path("args.bin");
+  const std::vector<std::string> arguments = {
+      "a b", "\"quoted\" 'single'", "x; touch " + Path("injected"), "&& echo", "$(id) $HOME `id`",
+      "#hash", "line\nend", "*", ""};
+  GS::Array<GS::UniString> args;
+  args.Push(GS::UniString("-c", CC_UTF8));
+  args.Push(GS::UniString(("for a; do printf '%s\\0' \"$a\"; done > '" + record + "'").c_str(), CC_UTF8));
+  args.Push(GS::UniString("sh", CC_UTF8));
+  for (const std::string& a : arguments)
+    args.Push(GS::UniString(a.c_str(), CC_UTF8));
+
+  system_shell(GS::UniString("sh", CC_UTF8), args);
+
+  std::string expected;
+  for (const std::string& a : arguments)
+    expected += a + std::string(1, '\0');
+  EXPECT_EQ(tolvane_test::ReadFile(record), expected);
+  EXPECT_FALSE(tolvane_test::Exists(Path("injected")));
+}
+
+TEST_F(SystemShell, AProgramThatDoesNotExistReturnsWithoutAReport)
+{
+  GS::Array<GS::UniString> args;
+  args.Push(GS::UniString("x", CC_UTF8));
+  system_shell(GS::UniString("tolvane-no-such-program", CC_UTF8), args);
+  EXPECT_TRUE(ReportTexts().empty());
+}
+
+TEST(MacintoshFilePath, EveryBlankGetsABackslash)
+{
+  EXPECT_EQ(macintosh_filepath_update(GS::UniString("/a b/c d", CC_UTF8)).ToUtf8(), "/a\\ b/c\\ d");
+  EXPECT_EQ(macintosh_filepath_update(GS::UniString("", CC_UTF8)).ToUtf8(), "");
+  EXPECT_EQ(macintosh_filepath_update(GS::UniString("  ", CC_UTF8)).ToUtf8(), "\\ \\ ");
+}
+
+TEST(Platform, TheBuildsAnswersAreFixed)
+{
+  EXPECT_TRUE(IsOSMacintosh());
+  EXPECT_FALSE(IsOSWindows());
+  EXPECT_FALSE(IsOSLinux());
+}
+
+}  // namespace
