@@ -1,0 +1,652 @@
+// The 3D script: one GDL material (and texture) per 3DS material, and every
+// mesh as one body per material of explicit vertices, edges, normals and
+// triangles. Edges between faces that meet at less than the smoothing angle
+// are written as smooth edges.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include "BinFileHelper.h"
+#include "GDLCreator.h"
+#include "NumText.h"
+#include "simple3ds.h"
+
+namespace {
+
+const char* const kRule = "! ------------------------------------------------------------------------------";
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTolerance = 1e-6;
+
+float FiniteOrZero(float value)
+{
+  return std::isfinite(value) ? value : 0.0f;
+}
+
+// Limited to 0 ... 1; a value that is not a number counts as 0.
+float Lim(float value)
+{
+  if (std::isnan(value))
+    return 0.0f;
+  return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+float Mean(const Simple3dsColor& color)
+{
+  return (color.r + color.g + color.b) / 3.0f;
+}
+
+// One row assembled piece by piece; numbers in the "C" form of "%f" and "%d".
+class Row {
+public:
+  Row& operator<<(const char* text)
+  {
+    text_.append(text);
+    return *this;
+  }
+  Row& operator<<(const std::string& text)
+  {
+    text_.append(text);
+    return *this;
+  }
+  Row& Int(long value)
+  {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    text_.append(digits, written.ptr);
+    return *this;
+  }
+  Row& Num(double value)
+  {
+    AppendGDLNumber(text_, value);
+    return *this;
+  }
+  void Clear() { text_.clear(); }
+  const std::string& Text() const { return text_; }
+
+private:
+  std::string text_;
+};
+
+// The generated names of the scene's materials and textures: the name as a
+// GDL string may hold it, followed by the material's index. A name that
+// repeats an earlier one of its kind gets "_" and the index appended, so that
+// no two materials (or textures) share a name.
+struct SceneNames {
+  std::vector<std::string> materials;
+  std::vector<std::string> textures;  // empty for a material without a texture map
+};
+
+std::string UniqueName(std::string name, std::size_t index, std::set<std::string>& used)
+{
+  while (used.count(name) != 0)
+    name += "_" + std::to_string(index);
+  used.insert(name);
+  return name;
+}
+
+// The texture's name: the map's file name without its last four characters
+// (its extension).
+std::string TextureBaseName(const std::string& mapName)
+{
+  return mapName.size() > 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
+}
+
+SceneNames MakeSceneNames(const std::vector<Simple3dsMaterial>& materials)
+{
+  SceneNames names;
+  std::set<std::string> usedMaterials;
+  std::set<std::string> usedTextures;
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const std::string index = std::to_string(i);
+    names.materials.push_back(UniqueName(GDLStringText(materials[i].name) + index, i, usedMaterials));
+    std::string texture;
+    if (!materials[i].texture.name.empty())
+      texture = UniqueName(GDLStringText(TextureBaseName(materials[i].texture.name)) + index, i, usedTextures);
+    names.textures.push_back(texture);
+  }
+  return names;
+}
+
+// One edge of a body between vertices low < high, with the faces on either side.
+struct EdgeRecord {
+  Int32 low;
+  Int32 high;
+  Int32 face1;
+  Int32 dir1;
+  Int32 face2;  // -1 while there is none
+  Int32 dir2;   // 0 while there is no second face
+  Int32 status; // 0, or 2 for a smooth edge
+  Int32 number; // from 1 in the body
+  Int32 next;   // the next record of the same key, -1 for the last
+};
+
+// The records of one key (low, high), in creation order.
+struct EdgeKey {
+  Int32 first;
+  Int32 last;
+  Int32 count;
+};
+
+// Writes the meshes of one scene. The working data of a mesh lives while that
+// mesh is written, that of a body while that body is written.
+class SceneWriter {
+public:
+  SceneWriter(CGDLCreator& creator, Int32 smoothingAngle, bool removeDuplicates)
+      : creator_(creator), smoothingAngle_(smoothingAngle), removeDuplicates_(removeDuplicates)
+  {
+  }
+
+  void WriteMesh(const Simple3dsMesh& mesh, std::size_t materialCount);
+
+  Int32 invalidFaces = 0;
+  Int32 duplicateFaces = 0;
+
+private:
+  void CheckFaces(const Simple3dsMesh& mesh);
+  void WriteBody(const Simple3dsMesh& mesh, long material);
+  void WriteVertices(const Simple3dsMesh& mesh);
+  void CollectEdges();
+  void Repair(const EdgeKey& key);
+  Int32 EdgeValue(std::size_t takenIndex, int edge) const;
+  double Angle(Int32 face1, Int32 face2) const;
+  bool Smooth(Int32 face1, Int32 face2) const { return Angle(face1, face2) < smoothingAngle_; }
+  void Emit() { creator_.AddRow(row_.Text().c_str()); }
+
+  CGDLCreator& creator_;
+  const Int32 smoothingAngle_;
+  const bool removeDuplicates_;
+  Row row_;
+
+  // Mesh
+  const Simple3dsFace* faces_ = nullptr;
+  std::vector<Simple3dsVertex> scaled_;
+  std::vector<API_Coord3D> normals_;
+  std::vector<unsigned char> flags_;  // 0: written, 1: left out
+
+  // Body
+  std::vector<Int32> taken_;           // faces of the body, in mesh order
+  std::vector<Int32> vertexNumber_;    // by 3DS vertex index, 0 for none yet
+  std::vector<Int32> numbered_;        // the vertices numbered in this body
+  std::vector<EdgeRecord> records_;
+  std::vector<EdgeKey> keys_;
+  std::unordered_map<UInt32, Int32> keyIndex_;
+  std::vector<Int32> faceEdgeKey_;     // per taken face and edge, the index of its key
+  std::vector<Int32> sharedKeys_;      // keys with two or more records
+};
+
+double SceneWriter::Angle(Int32 face1, Int32 face2) const
+{
+  const API_Coord3D& n1 = normals_[static_cast<std::size_t>(face1)];
+  const API_Coord3D& n2 = normals_[static_cast<std::size_t>(face2)];
+  double d = n1.x * n2.x + n1.y * n2.y + n1.z * n2.z;
+  d = d < -1.0 ? -1.0 : (d > 1.0 ? 1.0 : d);
+  return std::acos(d) * 180.0 / kPi;
+}
+
+API_Coord3D ToCoord(const Simple3dsVertex& v)
+{
+  return API_Coord3D{v.x, v.y, v.z};
+}
+
+bool IsFinite(const Simple3dsVertex& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Close(const Simple3dsVertex& p, const Simple3dsVertex& q)
+{
+  return std::fabs(double(p.x) - double(q.x)) < kTolerance && std::fabs(double(p.y) - double(q.y)) < kTolerance &&
+         std::fabs(double(p.z) - double(q.z)) < kTolerance;
+}
+
+// A face is left out when a corner lies outside the vertex list or is not
+// finite, when two corners coincide, or when it has no area.
+bool IsValidFace(const Simple3dsFace& face, const std::vector<Simple3dsVertex>& scaled)
+{
+  const std::size_t n = scaled.size();
+  if (face.a >= n || face.b >= n || face.c >= n)
+    return false;
+  const Simple3dsVertex& a = scaled[face.a];
+  const Simple3dsVertex& b = scaled[face.b];
+  const Simple3dsVertex& c = scaled[face.c];
+  if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c))
+    return false;
+  if (a == b || a == c || b == c)
+    return false;
+  if (Close(a, b) || Close(a, c) || Close(b, c))
+    return false;
+  API_Coord3D ac, bc, cross;
+  SubstractVect(ac, ToCoord(a), ToCoord(c));
+  SubstractVect(bc, ToCoord(b), ToCoord(c));
+  CrossVect(cross, ac, bc);
+  return !(std::fabs(cross.x) < kTolerance && std::fabs(cross.y) < kTolerance && std::fabs(cross.z) < kTolerance);
+}
+
+void SceneWriter::CheckFaces(const Simple3dsMesh& mesh)
+{
+  const std::size_t faceCount = mesh.faces.size();
+  flags_.assign(faceCount, removeDuplicates_ ? 1 : 0);
+  normals_.assign(faceCount, API_Coord3D{0.0, 0.0, 0.0});
+  std::map<Triplet, Int32, Triplet_compare> firstFaces;
+  for (std::size_t f = 0; f < faceCount; ++f) {
+    const Simple3dsFace& face = mesh.faces[f];
+    if (!IsValidFace(face, scaled_)) {
+      flags_[f] = 1;
+      ++invalidFaces;
+      continue;
+    }
+    CalcNormal(normals_[f], ToCoord(scaled_[face.a]), ToCoord(scaled_[face.b]), ToCoord(scaled_[face.c]));
+    if (removeDuplicates_)
+      firstFaces.emplace(Triplet{face.a, face.b, face.c}, static_cast<Int32>(f));
+  }
+  if (removeDuplicates_) {
+    for (const auto& entry : firstFaces)
+      flags_[static_cast<std::size_t>(entry.second)] = 0;
+    duplicateFaces += static_cast<Int32>(faceCount - firstFaces.size());
+  }
+}
+
+void SceneWriter::WriteMesh(const Simple3dsMesh& mesh, std::size_t materialCount)
+{
+  faces_ = mesh.faces.data();
+  scaled_.resize(mesh.vertices.size());
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Simple3dsVertex& v = mesh.vertices[i];
+    scaled_[i] = Simple3dsVertex{v.x * 1000.0f, v.y * 1000.0f, v.z * 1000.0f};
+  }
+  vertexNumber_.assign(mesh.vertices.size(), 0);
+  CheckFaces(mesh);
+  WriteBody(mesh, -1);
+  for (std::size_t k = 0; k < materialCount; ++k)
+    WriteBody(mesh, static_cast<long>(k));
+}
+
+void SceneWriter::WriteVertices(const Simple3dsMesh& mesh)
+{
+  const bool textured = !mesh.uvs.empty();
+  for (Int32 f : taken_) {
+    const Simple3dsFace& face = faces_[f];
+    for (std::uint16_t corner : {face.a, face.b, face.c}) {
+      if (vertexNumber_[corner] != 0)
+        continue;
+      numbered_.push_back(corner);
+      vertexNumber_[corner] = static_cast<Int32>(numbered_.size());
+      const Simple3dsVertex& v = scaled_[corner];
+      row_.Clear();
+      if (!textured) {
+        row_ << "VERT " ;
+        row_.Num(double(v.x) / 1000.0) << ",";
+        row_.Num(double(v.y) / 1000.0) << ",";
+        row_.Num(double(v.z) / 1000.0);
+      } else {
+        // A vertex beyond the UV list is mapped to 0, 0.
+        Simple3dsUV uv;
+        if (corner < mesh.uvs.size())
+          uv = mesh.uvs[corner];
+        row_ << "TEVE ";
+        row_.Num(v.x / 1000.0f) << ",";
+        row_.Num(v.y / 1000.0f) << ",";
+        row_.Num(v.z / 1000.0f) << ",";
+        row_.Num(FiniteOrZero(uv.u)) << ",";
+        row_.Num(FiniteOrZero(uv.v));
+      }
+      Emit();
+    }
+  }
+}
+
+void SceneWriter::CollectEdges()
+{
+  for (std::size_t t = 0; t < taken_.size(); ++t) {
+    const Int32 f = taken_[t];
+    const Simple3dsFace& face = faces_[f];
+    const Int32 corners[3] = {face.a, face.b, face.c};
+    for (int i = 0; i < 3; ++i) {
+      const Int32 from = corners[i];
+      const Int32 to = corners[(i + 1) % 3];
+      const Int32 low = std::min(from, to);
+      const Int32 high = std::max(from, to);
+      const Int32 dir = from <= to ? 1 : -1;
+      const UInt32 code = (static_cast<UInt32>(low) << 16) | static_cast<UInt32>(high);
+
+      auto found = keyIndex_.find(code);
+      Int32 keyNo = -1;
+      bool given = false;
+      if (found == keyIndex_.end()) {
+        keyNo = static_cast<Int32>(keys_.size());
+        keyIndex_.emplace(code, keyNo);
+        keys_.push_back(EdgeKey{-1, -1, 0});
+      } else {
+        keyNo = found->second;
+        for (Int32 r = keys_[keyNo].first; r != -1; r = records_[r].next) {
+          EdgeRecord& record = records_[r];
+          if (record.face2 == -1 && record.dir1 == -dir) {
+            record.face2 = f;
+            record.dir2 = dir;
+            record.status = Smooth(record.face1, f) ? 2 : 0;
+            given = true;
+          }
+        }
+      }
+      faceEdgeKey_[t * 3 + static_cast<std::size_t>(i)] = keyNo;
+      if (given)
+        continue;
+
+      EdgeKey& key = keys_[keyNo];
+      const Int32 r = static_cast<Int32>(records_.size());
+      records_.push_back(EdgeRecord{low, high, f, dir, -1, 0, 0, r + 1, -1});
+      if (key.last == -1)
+        key.first = r;
+      else
+        records_[key.last].next = r;
+      key.last = r;
+      if (++key.count == 2)
+        sharedKeys_.push_back(keyNo);
+    }
+  }
+}
+
+// Pairs the faces of an edge that more than one record holds anew: each face
+// of the smaller side meets the face of the other side nearest to it in angle.
+void SceneWriter::Repair(const EdgeKey& key)
+{
+  std::vector<Int32> positive, negative;
+  for (Int32 r = key.first; r != -1; r = records_[r].next) {
+    const EdgeRecord& record = records_[r];
+    (record.dir1 > 0 ? positive : negative).push_back(record.face1);
+    if (record.face2 != -1)
+      (record.dir2 > 0 ? positive : negative).push_back(record.face2);
+  }
+  const bool positiveSmaller = positive.size() < negative.size();
+  std::vector<Int32>& smaller = positiveSmaller ? positive : negative;
+  std::vector<Int32>& larger = positiveSmaller ? negative : positive;
+
+  std::vector<Int32> pairing;
+  while (!smaller.empty()) {
+    const Int32 f = smaller.back();
+    smaller.pop_back();
+    pairing.push_back(f);
+    double best = 181.0;
+    std::size_t bestIndex = 0;
+    for (std::size_t j = 0; j < larger.size(); ++j) {
+      const double angle = Angle(f, larger[j]);
+      if (angle < best) {
+        best = angle;
+        bestIndex = j;
+      }
+    }
+    pairing.push_back(larger[bestIndex]);
+    larger[bestIndex] = larger.back();
+    larger.pop_back();
+  }
+  while (!larger.empty()) {
+    pairing.push_back(larger.back());
+    larger.pop_back();
+    pairing.push_back(-1);
+  }
+
+  std::size_t n = 0;
+  for (Int32 r = key.first; r != -1; r = records_[r].next, ++n) {
+    EdgeRecord& record = records_[r];
+    record.face1 = 2 * n < pairing.size() ? pairing[2 * n] : -1;
+    record.face2 = 2 * n + 1 < pairing.size() ? pairing[2 * n + 1] : -1;
+    record.status = record.face1 != -1 && record.face2 != -1 && Smooth(record.face1, record.face2) ? 2 : 0;
+  }
+}
+
+// The edge value of a polygon's edge: the number of the first record of the
+// edge that holds the face when the edge runs from the lower to the higher
+// vertex index, else minus the number of the last such record.
+Int32 SceneWriter::EdgeValue(std::size_t takenIndex, int edge) const
+{
+  const Int32 f = taken_[takenIndex];
+  const Simple3dsFace& face = faces_[f];
+  const Int32 corners[3] = {face.a, face.b, face.c};
+  const bool ascending = corners[edge] < corners[(edge + 1) % 3];
+  const EdgeKey& key = keys_[static_cast<std::size_t>(faceEdgeKey_[takenIndex * 3 + static_cast<std::size_t>(edge)])];
+  Int32 first = 0, last = 0;
+  for (Int32 r = key.first; r != -1; r = records_[r].next) {
+    const EdgeRecord& record = records_[r];
+    if (record.face1 != f && record.face2 != f)
+      continue;
+    if (first == 0)
+      first = record.number;
+    last = record.number;
+  }
+  return ascending ? first : -last;
+}
+
+void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
+{
+  taken_.clear();
+  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+    if (flags_[f] != 0)
+      continue;
+    const std::uint16_t faceMaterial = mesh.faces[f].material;
+    const bool inBody = material < 0 ? faceMaterial == Simple3dsNoMaterial
+                                     : faceMaterial != Simple3dsNoMaterial && faceMaterial == material;
+    if (inBody)
+      taken_.push_back(static_cast<Int32>(f));
+  }
+
+  row_.Clear();
+  if (material < 0)
+    row_ << "material M_";
+  else
+    row_ << "material uMat[" << std::to_string(material + 1) << "]";
+  Emit();
+  static const char* const kBodyStart[] = {"TEVE 0,0,0,0,0!#1", "TEVE 1,0,0,0,0!#2", "TEVE 0,1,0,0,0!#3",
+                                           "TEVE 0,0,1,0,0!#4", "COOR 1024,-1,-2,-3,-4", "base"};
+  for (const char* text : kBodyStart)
+    creator_.AddRow(text);
+
+  WriteVertices(mesh);
+
+  records_.clear();
+  keys_.clear();
+  keyIndex_.clear();
+  sharedKeys_.clear();
+  faceEdgeKey_.assign(taken_.size() * 3, -1);
+  CollectEdges();
+  for (Int32 keyNo : sharedKeys_)
+    Repair(keys_[static_cast<std::size_t>(keyNo)]);
+
+  for (const EdgeRecord& record : records_) {
+    row_.Clear();
+    row_ << "EDGE ";
+    row_.Int(vertexNumber_[static_cast<std::size_t>(record.low)]) << ",";
+    row_.Int(vertexNumber_[static_cast<std::size_t>(record.high)]) << ",-1,-1,";
+    row_.Int(record.status);
+    Emit();
+  }
+  for (Int32 f : taken_) {
+    const API_Coord3D& n = normals_[static_cast<std::size_t>(f)];
+    row_.Clear();
+    row_ << "VECT ";
+    row_.Num(n.x) << ",";
+    row_.Num(n.y) << ",";
+    row_.Num(n.z);
+    Emit();
+  }
+  for (std::size_t t = 0; t < taken_.size(); ++t) {
+    row_.Clear();
+    row_ << "PGON 3,";
+    row_.Int(static_cast<long>(t + 1)) << ",0,";
+    row_.Int(EdgeValue(t, 0)) << ",";
+    row_.Int(EdgeValue(t, 1)) << ",";
+    row_.Int(EdgeValue(t, 2));
+    Emit();
+  }
+  creator_.AddRow("BODY -1");
+
+  for (Int32 v : numbered_)
+    vertexNumber_[static_cast<std::size_t>(v)] = 0;
+  numbered_.clear();
+}
+
+}  // namespace
+
+void SubstractVect(API_Coord3D& result, const API_Coord3D& a, const API_Coord3D& b)
+{
+  result.x = a.x - b.x;
+  result.y = a.y - b.y;
+  result.z = a.z - b.z;
+}
+
+void CrossVect(API_Coord3D& result, const API_Coord3D& a, const API_Coord3D& b)
+{
+  const API_Coord3D r = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  result = r;
+}
+
+void Normalize(API_Coord3D& v)
+{
+  const double length = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+  v.x /= length;
+  v.y /= length;
+  v.z /= length;
+}
+
+void CalcNormal(API_Coord3D& normal, const API_Coord3D& a, const API_Coord3D& b, const API_Coord3D& c)
+{
+  API_Coord3D ab, ac;
+  SubstractVect(ab, b, a);
+  SubstractVect(ac, c, a);
+  CrossVect(normal, ab, ac);
+  Normalize(normal);
+}
+
+bool Triplet_compare::operator()(const Triplet& left, const Triplet& right) const
+{
+  Int32 l[3] = {left.a, left.b, left.c};
+  Int32 r[3] = {right.a, right.b, right.c};
+  std::sort(l, l + 3);
+  std::sort(r, r + 3);
+  return std::lexicographical_compare(l, l + 3, r, r + 3);
+}
+
+void CGDLCreator::Write3DHeader()
+{
+  static const char* const kRows[] = {
+      kRule,
+      "! General Settings",
+      kRule,
+      "if not(bShow3D) then end",
+      "unID = 1",
+      "pen pen3D",
+      "if not(gs_shadow) then shadow off",
+      "",
+      "",
+      kRule,
+      "! Hotspots",
+      kRule,
+      "hotspot\t0,\t0, 0,\tunID\t: unID = unID + 1",
+      "hotspot\tA,\t0, 0,\tunID\t: unID = unID + 1",
+      "hotspot\tA,\tB, 0,\tunID\t: unID = unID + 1",
+      "hotspot\t0,\tB, 0,\tunID\t: unID = unID + 1",
+      "",
+      "hotspot\t0,\t0, ZZYZX,\tunID\t: unID = unID + 1",
+      "hotspot\tA,\t0, ZZYZX,\tunID\t: unID = unID + 1",
+      "hotspot\tA,\tB, ZZYZX,\tunID\t: unID = unID + 1",
+      "hotspot\t0,\tB, ZZYZX,\tunID\t: unID = unID + 1",
+      "",
+      "",
+      kRule,
+      "! Material Manager",
+      kRule,
+      "dim uMat[]",
+      "if bUseInternalMaterial then",
+  };
+  API_LibPartSection section = {};
+  section.sectType = API_Sect3DScript;
+  ACAPI_LibPart_NewSection(&section);
+  AddRows(kRows, sizeof kRows / sizeof kRows[0]);
+}
+
+int CGDLCreator::Create3D(int pictOffset, int& materialCount)
+{
+  Write3DHeader();
+  const GS::UniString shown = m_3dsLocation.ToDisplayText();
+  Simple3dsScene scene;
+  {
+    std::vector<unsigned char> bytes;
+    if (ReadBinaryData(bytes, m_3dsLocation) != 0) {
+      ACAPI_WriteReport("Error: 3DS File (%s) not found!", true, shown.ToCStr().Get());
+      return 2;
+    }
+    if (!Simple3ds::LoadSceneFromMemory(scene, bytes)) {
+      ACAPI_WriteReport("Error while parsing 3DS File (%s)!", true, shown.ToCStr().Get());
+      return 2;
+    }
+  }
+  return Write3DScene(scene, pictOffset, materialCount);
+}
+
+int CGDLCreator::Create3DFromScene(const Simple3dsScene& scene, int pictOffset, int& materialCount)
+{
+  Write3DHeader();
+  return Write3DScene(scene, pictOffset, materialCount);
+}
+
+int CGDLCreator::Write3DScene(const Simple3dsScene& scene, int pictOffset, int& materialCount)
+{
+  const std::vector<Simple3dsMaterial>& materials = scene.materials;
+  const SceneNames names = MakeSceneNames(materials);
+
+  int picture = pictOffset;
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    if (names.textures[i].empty())
+      continue;
+    const Simple3dsTextureMap& map = materials[i].texture;
+    ++picture;
+    AddRow(StrFormat("\tDEFINE TEXTURE \"%s\" %d, %f, %f, %d, %f", names.textures[i].c_str(), picture,
+                     FiniteOrZero(map.uScale), FiniteOrZero(map.vScale), 0, FiniteOrZero(map.angle))
+               .c_str());
+  }
+  AddRow("");
+
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Simple3dsMaterial& m = materials[i];
+    const float transparency = FiniteOrZero(m.transparency);
+    const float glow = m.selfIllum ? 0.7f : 0.0f;
+    AddRow(StrFormat("\tDEFINE MATERIAL \"%s\" 20,", names.materials[i].c_str()).c_str());
+    AddRow(StrFormat("\t\t%f, %f, %f,", Lim(m.ambient.r), Lim(m.ambient.g), Lim(m.ambient.b)).c_str());
+    AddRow(StrFormat("\t\t%f, %f, %f, %f,", Lim(Mean(m.ambient)), Lim(Mean(m.diffuse)), Lim(Mean(m.specular)),
+                     transparency < 0.0f ? 0.0f : transparency)
+               .c_str());
+    AddRow(StrFormat("\t\t%f, %f,", FiniteOrZero(m.shininess * 100.0f),
+                     transparency > 0.0f ? FiniteOrZero(m.xpfall * -4.0f) : 0.0f)
+               .c_str());
+    AddRow(StrFormat("\t\t%f, %f, %f,", Lim(m.specular.r), Lim(m.specular.g), Lim(m.specular.b)).c_str());
+    AddRow(StrFormat("\t\t%f, %f, %f,", glow, glow, glow).c_str());
+    AddRow(StrFormat("\t\t%f,", m.selfIllum ? 30.0 : 0.0).c_str());
+    AddRow("\t\t0, 1,");
+    if (names.textures[i].empty())
+      AddRow("\t\t0");
+    else
+      AddRow(StrFormat("\t\tIND(TEXTURE, \"%s\")", names.textures[i].c_str()).c_str());
+    AddRow("");
+  }
+
+  for (std::size_t j = materials.size(); j >= 1; --j)
+    AddRow(StrFormat("\tuMat[%zu] = ind(MATERIAL, \"%s\")", j, names.materials[j - 1].c_str()).c_str());
+  AddRow("else");
+  for (std::size_t j = materials.size(); j >= 1; --j)
+    AddRow(StrFormat("\tuMat[%zu] = mat_%zu", j, j).c_str());
+  static const char* const kDataStart[] = {"endif", "", "", kRule, "! 3D Datas", kRule};
+  AddRows(kDataStart, sizeof kDataStart / sizeof kDataStart[0]);
+  materialCount = static_cast<int>(materials.size());
+
+  SceneWriter writer(*this, m_smoothingAngle, m_removeDuplicateFaces);
+  for (const Simple3dsMesh& mesh : scene.meshes)
+    writer.WriteMesh(mesh, materials.size());
+
+  if (m_removeDuplicateFaces)
+    AddRow(StrFormat("!! there were %d duplicated faces", writer.duplicateFaces - writer.invalidFaces).c_str());
+  AddRow(StrFormat("!! there were %d invalid faces", writer.invalidFaces).c_str());
+  ACAPI_LibPart_EndSection();
+  return 0;
+}
