@@ -48,6 +48,20 @@ TEST(Hostsim, LoadsEachGenerationAndRunsItsMenusInOrder)
   }
 }
 
+// A host generation that lacks a request is a table without its slot.
+TEST(Hostsim, EachGenerationOffersItsOwnRequests)
+{
+  const std::pair<const char*, const char*> cases[] = {{TEST_ADDON_24, "report: GPLA 1 GGEO 0 NTOE 1"},
+                                                       {TEST_ADDON_25, "report: GPLA 0 GGEO 1 NTOE 1"},
+                                                       {TEST_ADDON_26, "report: GPLA 0 GGEO 1 NTOE 0"}};
+  for (const auto& c : cases) {
+    HostRun run;
+    ProcessResult r = run.Hostsim(c.first, {"--menu", "32606"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), std::vector<std::string>{c.second}) << c.first;
+  }
+}
+
 TEST(Hostsim, RefusesAnAddOnOfAnotherGeneration)
 {
   HostRun run;

@@ -11,7 +11,7 @@ extern char** environ;
 
 namespace {
 
-constexpr short kMenus[] = {32601, 32602, 32603, 32604, 32605};
+constexpr short kMenus[] = {32601, 32602, 32603, 32604, 32605, 32606};
 
 short QuestionHandler(short message, short dialId, short item, DGUserData, DGMessageData)
 {
@@ -62,6 +62,23 @@ void Place()
   ACAPI_WriteReport("placed: %d", false, static_cast<int>(err));
 }
 
+// The requests that differ between host generations, asked by their codes.
+void Generations()
+{
+  API_PlaceInfo place = {};
+  API_NeigID neig = APINeig_Mesh;
+  API_ElemTypeID type = API_ZombieElemID;
+  GSErrCode place24 = ACAPI_Environment(static_cast<API_EnvironmentID>(APIFourCC("GPLA")), &place);
+#if AC_GENERATION >= 25
+  API_GeoLocation geo;
+  GSErrCode geo25 = ACAPI_Environment(APIEnv_GetGeoLocationID, &geo);
+#else
+  GSErrCode geo25 = APIERR_NOTSUPPORTED;   // generation 24 has no record for it
+#endif
+  GSErrCode neigRequest = ACAPI_Goodies(static_cast<API_GoodiesID>(APIFourCC("NTOE")), &neig, &type);
+  ACAPI_WriteReport("GPLA %d GGEO %d NTOE %d", false, place24 == NoError, geo25 == NoError, neigRequest == NoError);
+}
+
 GSErrCode Handler(const API_MenuParams* params)
 {
   switch (params->menuItemRef.menuResID) {
@@ -70,6 +87,7 @@ GSErrCode Handler(const API_MenuParams* params)
     case 32603: Ask(); break;
     case 32604: OpenLink(); break;
     case 32605: Place(); break;
+    case 32606: Generations(); break;
     default: ACAPI_WriteReport("unknown menu %d", true, static_cast<int>(params->menuItemRef.menuResID)); break;
   }
   return NoError;

@@ -64,7 +64,7 @@ bool WriteLibPartFile(const LibPart& part, const std::string& path, std::string*
     text += "\nEND SECTION\n";
   }
   // Written beside the target and moved over it, so that a failed write leaves the old part whole.
-  std::string temporary = path + ".saving";
+  std::string temporary = path.substr(0, path.rfind('/') + 1) + ".hostsim-saving-" + std::to_string(::getpid());
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

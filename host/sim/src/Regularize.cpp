@@ -110,14 +110,20 @@ GSErrCode Regularize(Host::Impl& host, const API_RegularizedPoly* request, Int32
       if (i == ring.last && !path.empty() && path.front().X == p.x && path.front().Y == p.y) break;
       path.push_back(ClipperLib::IntPoint(p.x, p.y));
     }
-    subject.push_back(path);
+    // A ring without three distinct points has no area to give a piece.
+    ClipperLib::Path distinct;
+    for (const ClipperLib::IntPoint& p : path)
+      if (std::find(distinct.begin(), distinct.end(), p) == distinct.end()) distinct.push_back(p);
+    if (distinct.size() >= 3) subject.push_back(path);
   }
 
   ClipperLib::PolyTree tree;
   ClipperLib::Clipper clipper(ClipperLib::ioStrictlySimple | ClipperLib::ioPreserveCollinear);
-  clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-  if (!clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd))
-    return APIERR_SERVICEFAILED;
+  if (!subject.empty()) {
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    if (!clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd))
+      return APIERR_SERVICEFAILED;
+  }
 
   std::vector<PieceLists> made;
   std::vector<const ClipperLib::PolyNode*> outers;
