@@ -14,10 +14,6 @@
 
 using namespace settings_test;
 
-// The add-on record names the entry points; taking one's address links them in
-// ahead of the kit's library, which holds the record.
-API_AddonType (*settingsTestLinkEntryPoints)(API_EnvirParams*) = &CheckEnvironment;
-
 namespace {
 
 using Items = std::vector<std::pair<std::string, std::string>>;
