@@ -4,4 +4,9 @@ function(tolvane_warnings target)
   if(TOLVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC's flow analysis under the sanitizers reports uninitialised values inside
+  # the standard library (std::function, std::regex) that are not there.
+  if(TOLVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
