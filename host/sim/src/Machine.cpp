@@ -112,6 +112,14 @@ bool PrepareMachine(Host::Impl& host, std::string* error)
   }
 
   std::string hostBin = host.options.hostBinDir.empty() ? ProgramFolder() + "/host-bin" : host.options.hostBinDir;
+  // Without the stand-ins, a search for "open" would find the machine's own program.
+  for (const char* program : {"open", "ditto"}) {
+    std::string path = hostBin + "/" + program;
+    if (::access(path.c_str(), X_OK) != 0) {
+      if (error) *error = "the stand-in of the system program " + path + " is missing";
+      return false;
+    }
+  }
   const char* path = std::getenv("PATH");
   host.hadPath = path != nullptr;
   host.savedPath = path != nullptr ? path : "";
