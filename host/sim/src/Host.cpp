@@ -141,6 +141,12 @@ bool Host::Start(std::string* error, StartFailure* failure)
   h.started = true;
   h.generation = h.options.generation;
   ScanLibraries(h);
+  // Library part indexes belong to one run: objects find their part again by its name.
+  for (StoredElement& element : h.project.elements) {
+    if (element.record.header.typeID != API_ObjectID || element.libPartName.empty()) continue;
+    const LibPart* part = FindLibPart(element.libPartName);
+    element.record.object.libInd = part != nullptr ? part->index : 0;
+  }
   return true;
 }
 

@@ -199,6 +199,8 @@ json ProjectToJson(const Project& p, const std::string& projectDir)
   json reports = json::array();
   for (const Report& r : p.reports) reports.push_back({{"text", r.text}, {"alert", r.alert}});
   j["reportLog"] = reports;
+  j["debugLog"] = p.debugLog;
+  j["beeps"] = p.beeps;
   json parts = json::array();
   for (const LibPartCreation& c : p.libPartLog)
     parts.push_back({{"name", c.name}, {"file", Relative(c.file, projectDir)}, {"type", c.type}, {"how", c.how},
@@ -293,6 +295,9 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
   geo.xAxisAbscissa = NumFrom(g.value("xAxisAbscissa", json(1.0)));
   geo.xAxisOrdinate = NumFrom(g.value("xAxisOrdinate", json(0.0)));
   for (const json& r : j.value("reportLog", json::array())) p.reports.push_back({r.value("text", std::string()), r.value("alert", false)});
+  for (const json& d : j.value("debugLog", json::array()))
+    if (d.is_string()) p.debugLog.push_back(d.get<std::string>());
+  p.beeps = j.value("beeps", Int64(0));
   for (const json& c : j.value("libraryPartLog", json::array())) {
     LibPartCreation log;
     log.name = c.value("name", std::string());

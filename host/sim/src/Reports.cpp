@@ -16,8 +16,13 @@ GSErrCode WriteReport(Host::Impl& host, const char* text, bool withAlert)
 void WriteDebugReport(Host::Impl& host, const char* text)
 {
   host.debugOutput.push_back(text != nullptr ? text : "");
+  host.project.debugLog.push_back(host.debugOutput.back());
 }
 
-void Beep(Host::Impl& host) { ++host.beeps; }
+void Beep(Host::Impl& host)
+{
+  ++host.beeps;
+  ++host.project.beeps;
+}
 
 }  // namespace hostsim

@@ -202,6 +202,9 @@ TEST_F(HostLibParts, TheParameterSectionGivesTheParametersBack)
   ACAPI_DisposeElemMemoHdls(&memo);
   EXPECT_EQ(FrameworkHost::LiveHandleCount(), live);
   EXPECT_EQ(Project().elements.at(0).libPartName, "Sentrum_Terreng");
+  MakePart("Aaa_First", "x");   // files sort before it: the next run gives other indexes
+  Restart();
+  EXPECT_EQ(Project().elements.at(0).record.object.libInd, Host().FindLibPart("Sentrum_Terreng")->index);
 
   API_AddParType** none = nullptr;
   EXPECT_EQ(ACAPI_LibPart_GetParams(0, &a, &b, &count, &none), APIERR_BADINDEX);

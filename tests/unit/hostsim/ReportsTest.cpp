@@ -32,6 +32,9 @@ TEST_F(HostReports, TheDebugOutputAndTheBeepStayOutOfTheReportWindow)
   EXPECT_EQ(Host().BeepCount(), 1);
   EXPECT_TRUE(Project().reports.empty());
   EXPECT_STREQ(ACAPI_ErrorName(0x81010100), "0x81010100");
+  Restart();
+  EXPECT_EQ(Project().debugLog.size(), 1u);
+  EXPECT_EQ(Project().beeps, 1);
 }
 
 }  // namespace

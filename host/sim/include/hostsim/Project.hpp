@@ -111,6 +111,8 @@ struct Project {
   Int16 currentStory = 0;
   GeoLocation geo;
   std::vector<Report> reports;
+  std::vector<std::string> debugLog;   // the host's debug output, which the user does not see
+  Int64 beeps = 0;
   std::vector<LibPartCreation> libPartLog;
   Int64 regularizedPieces = 0;      // made by 'REPO'
   Int64 releasedPieces = 0;         // released by 'DRPL'
