@@ -1,33 +1,20 @@
-// The simulated host with the add-on attached in this process, in a sandbox of
-// its own: machine, project (with its embedded library) and an add-on folder
-// that holds the resource module and the pictures of the folder "ui".
+// The generator's tests run in the simulated host with the add-on attached in
+// this process (the test host fixture), with helpers that generate parts and
+// read back what the host stored.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 #include "ACAPinc.h"
 #include "GDLCreator.h"
+#include "TestHost.hpp"
 #include "hostsim/Host.hpp"
 #include "simple3ds.h"
 
 namespace gdl_test {
 
-// The add-on record names the entry points; taking one's address links them in
-// ahead of the kit's library, which holds the record.
-inline API_AddonType (*linkEntryPoints)(API_EnvirParams*) = &CheckEnvironment;
-
-inline std::string ReadFile(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tolvane_test::ReadFile;
 
 inline std::string Fixture(const std::string& name)
 {
@@ -42,50 +29,15 @@ inline void SetDocName(API_LibPart& part, const std::string& utf8)
   part.docu_UName[API_UniLongNameLen - 1] = 0;
 }
 
-class GdlHostTest : public ::testing::Test {
+class GdlHostTest : public tolvane_test::TestHost {
 protected:
-  void SetUp() override
-  {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/gdl-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    char real[PATH_MAX];
-    root_ = ::realpath(pattern.c_str(), real) != nullptr ? real : pattern;
-    const std::string addon = root_ + "/addon";
-    std::filesystem::create_directories(addon);
-    std::filesystem::create_directory_symlink(std::string(TOLVANE_SOURCE_DIR) + "/resources", addon + "/Tolvane.rsrc");
-    std::filesystem::create_directory_symlink(std::string(TOLVANE_SOURCE_DIR) + "/addon-files/ui", addon + "/ui");
-
-    hostsim::HostOptions options;
-    options.machineDir = root_ + "/machine";
-    options.projectDir = root_ + "/project";
-    options.echo = false;
-    host_ = std::make_unique<hostsim::Host>(options);
-    std::string error;
-    ASSERT_TRUE(host_->Start(&error)) << error;
-    ASSERT_EQ(host_->AttachInProcess(DevKitAddOnRecord, addon, "Tolvane", &error), hostsim::LoadResult::Loaded)
-        << error;
-  }
-
-  void TearDown() override
-  {
-    if (host_) {
-      std::string ignored;
-      host_->Stop(&ignored);
-      host_.reset();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  hostsim::Host& Host() { return *host_; }
-  std::string Root() const { return root_; }
-  std::string LibraryFolder() const { return host_->EmbeddedLibraryPath() + "/TOLVANE Library"; }
+  std::string LibraryFolder() { return EmbeddedLibrary() + "/TOLVANE Library"; }
 
   // The reports written since the last call.
   std::vector<std::string> TakeReports()
   {
     std::vector<std::string> texts;
-    auto& reports = host_->GetProject().reports;
+    auto& reports = Project().reports;
     for (std::size_t i = reportsSeen_; i < reports.size(); ++i)
       texts.push_back(reports[i].text);
     reportsSeen_ = reports.size();
@@ -93,9 +45,9 @@ protected:
   }
 
   // The bytes of one section of a part, or "(no section)".
-  std::string Section(const std::string& partName, Int32 type, Int16 subIdent = 0) const
+  std::string Section(const std::string& partName, Int32 type, Int16 subIdent = 0)
   {
-    const hostsim::LibPart* part = host_->FindLibPart(partName);
+    const hostsim::LibPart* part = Host().FindLibPart(partName);
     if (part == nullptr)
       return "(no part)";
     const hostsim::PartSection* section = part->FindSection(type, subIdent);
@@ -121,7 +73,7 @@ protected:
     SetDocName(part, "Scene");
     part.typeID = APILib_ObjectID;
     part.isPlaceable = true;
-    IO::Location folder(host_->EmbeddedLibraryPath().c_str());
+    IO::Location folder(EmbeddedLibrary().c_str());
     part.location = &folder;
     bool on = true;
     ACAPI_Environment(APIEnv_OverwriteLibPartID, &on);
@@ -139,8 +91,6 @@ protected:
   }
 
 private:
-  std::string root_;
-  std::unique_ptr<hostsim::Host> host_;
   std::size_t reportsSeen_ = 0;
 };
 
