@@ -341,9 +341,9 @@ std::vector<std::string> CGDLCreator::TexturePicturePaths(const Simple3dsScene& 
     std::string path;
     IO::Location picture = folder;
     if (haveFolder && IO::Name(mapName.c_str()).IsLegal() && picture.AppendToLocal(IO::Name(mapName.c_str())) == NoError) {
-      std::error_code error;
-      const std::filesystem::file_status status = std::filesystem::symlink_status(picture.ToPath(), error);
-      if (!error && !std::filesystem::is_symlink(status))
+      // A missing file is kept: it fails where its picture is read.
+      std::error_code ignored;
+      if (!std::filesystem::is_symlink(std::filesystem::symlink_status(picture.ToPath(), ignored)))
         path = picture.ToPath();
     }
     paths.push_back(path);
