@@ -84,6 +84,9 @@ struct API_MaterialType {
 
 // An attribute record: zero it, set header.typeID (and the index or the name).
 union API_Attribute {
+  // First, so that {} clears the whole record and not only its first member.
+  UInt8 raw[DevKit_Largest({sizeof(API_PenType), sizeof(API_LinetypeType), sizeof(API_FilltypeType),
+                            sizeof(API_LayerType), sizeof(API_MaterialType)})];
   API_Attr_Head header;
   API_PenType pen;
   API_LinetypeType linetype;

@@ -189,6 +189,9 @@ struct API_CircleType {
 // An element record: zero it (memset or {}), set header.typeID, then ask the host
 // for the defaults of that type.
 union API_Element {
+  // First, so that {} clears the whole record and not only its first member.
+  UInt8 raw[DevKit_Largest({sizeof(API_ObjectType), sizeof(API_MeshType), sizeof(API_TextType), sizeof(API_LineType),
+                            sizeof(API_PolyLineType), sizeof(API_ArcType), sizeof(API_CircleType)})];
   API_Elem_Head header;
   API_ObjectType object;
   API_MeshType mesh;
