@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "FrameworkHost/UIDriver.hpp"
@@ -69,9 +68,11 @@ protected:
   {
     std::map<std::string, std::string> shipped;
     const std::string text = tolvane_test::ReadFile(AddOnFolder() + "/terrainsettings.txt");
-    const std::regex item(R"(\[([^=\]]+)=([^\]]*)\])");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator(); ++it)
-      shipped[(*it)[1]] = (*it)[2];
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+      const std::size_t equals = text.find('=', open), close = text.find(']', open);
+      if (equals < close && close != std::string::npos)
+        shipped[text.substr(open + 1, equals - open - 1)] = text.substr(equals + 1, close - equals - 1);
+    }
     std::string expected;
     for (const char* key : settings_test::kFileKeys) {
       const std::string value = std::string(key) == "user_import_folder" ? Hex(DefaultFolder()) : shipped.at(key);
