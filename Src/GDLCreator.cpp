@@ -65,7 +65,7 @@ void AppendGDLNumber(std::string& row, double value)
   char digits[330];
   const std::to_chars_result written =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-  row.append(digits, written.ptr);
+  row.append(digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
 CGDLCreator::CGDLCreator() = default;

@@ -78,6 +78,7 @@ public:
   // Appends one row and the host's line end to the open section. The row and
   // its line end are cut to 994 bytes.
   void AddRow(const char* row);
+  void AddRow(const std::string& row) { AddRowBytes(row.data(), row.size()); }
 
   // --- Sections of every generated part ---
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include "BinFileHelper.h"
 #include "GDLCreator.h"
 #include "NumText.h"
@@ -55,7 +54,7 @@ public:
   {
     char digits[24];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    text_.append(digits, written.ptr);
+    text_.append(digits, static_cast<std::size_t>(written.ptr - digits));
     return *this;
   }
   Row& Num(double value)
@@ -125,9 +124,11 @@ struct EdgeRecord {
 
 // The records of one key (low, high), in creation order.
 struct EdgeKey {
+  Int32 high;
   Int32 first;
   Int32 last;
   Int32 count;
+  Int32 nextOfLow;  // the next key with the same lower vertex, -1 for the last
 };
 
 // Writes the meshes of one scene. The working data of a mesh lives while that
@@ -146,6 +147,7 @@ public:
 
 private:
   void CheckFaces(const Simple3dsMesh& mesh);
+  void SortFacesByBody(const Simple3dsMesh& mesh, std::size_t materialCount);
   void WriteBody(const Simple3dsMesh& mesh, long material);
   void WriteVertices(const Simple3dsMesh& mesh);
   void CollectEdges();
@@ -153,7 +155,7 @@ private:
   Int32 EdgeValue(std::size_t takenIndex, int edge) const;
   double Angle(Int32 face1, Int32 face2) const;
   bool Smooth(Int32 face1, Int32 face2) const { return Angle(face1, face2) < smoothingAngle_; }
-  void Emit() { creator_.AddRow(row_.Text().c_str()); }
+  void Emit() { creator_.AddRow(row_.Text()); }
 
   CGDLCreator& creator_;
   const Int32 smoothingAngle_;
@@ -166,13 +168,16 @@ private:
   std::vector<API_Coord3D> normals_;
   std::vector<unsigned char> flags_;  // 0: written, 1: left out
 
+  std::vector<Int32> bodyFaces_;       // the faces to write, grouped by body
+  std::vector<std::size_t> bodyStart_; // where each body's faces begin, and the end
+
   // Body
   std::vector<Int32> taken_;           // faces of the body, in mesh order
   std::vector<Int32> vertexNumber_;    // by 3DS vertex index, 0 for none yet
   std::vector<Int32> numbered_;        // the vertices numbered in this body
   std::vector<EdgeRecord> records_;
   std::vector<EdgeKey> keys_;
-  std::unordered_map<UInt32, Int32> keyIndex_;
+  std::vector<Int32> firstKeyOfLow_;   // by 3DS vertex index, -1 for none
   std::vector<Int32> faceEdgeKey_;     // per taken face and edge, the index of its key
   std::vector<Int32> sharedKeys_;      // keys with two or more records
 };
@@ -258,10 +263,40 @@ void SceneWriter::WriteMesh(const Simple3dsMesh& mesh, std::size_t materialCount
     scaled_[i] = Simple3dsVertex{v.x * 1000.0f, v.y * 1000.0f, v.z * 1000.0f};
   }
   vertexNumber_.assign(mesh.vertices.size(), 0);
+  firstKeyOfLow_.assign(mesh.vertices.size(), -1);
   CheckFaces(mesh);
+  SortFacesByBody(mesh, materialCount);
   WriteBody(mesh, -1);
   for (std::size_t k = 0; k < materialCount; ++k)
     WriteBody(mesh, static_cast<long>(k));
+}
+
+// The faces to write grouped by body (no material first, then material 0, 1,
+// ...), each group in mesh order: one pass over the faces instead of one per
+// body. A face whose material lies beyond the scene's list is in no body.
+void SceneWriter::SortFacesByBody(const Simple3dsMesh& mesh, std::size_t materialCount)
+{
+  auto bodyOf = [&](std::size_t f) -> std::size_t {
+    const std::uint16_t material = mesh.faces[f].material;
+    if (material == Simple3dsNoMaterial)
+      return 0;
+    return material < materialCount ? std::size_t(material) + 1 : std::size_t(-1);
+  };
+  bodyStart_.assign(materialCount + 2, 0);
+  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+    const std::size_t body = bodyOf(f);
+    if (flags_[f] == 0 && body != std::size_t(-1))
+      ++bodyStart_[body + 1];
+  }
+  for (std::size_t b = 1; b < bodyStart_.size(); ++b)
+    bodyStart_[b] += bodyStart_[b - 1];
+  bodyFaces_.resize(bodyStart_.back());
+  std::vector<std::size_t> next(bodyStart_.begin(), bodyStart_.end() - 1);
+  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+    const std::size_t body = bodyOf(f);
+    if (flags_[f] == 0 && body != std::size_t(-1))
+      bodyFaces_[next[body]++] = static_cast<Int32>(f);
+  }
 }
 
 void SceneWriter::WriteVertices(const Simple3dsMesh& mesh)
@@ -310,17 +345,16 @@ void SceneWriter::CollectEdges()
       const Int32 low = std::min(from, to);
       const Int32 high = std::max(from, to);
       const Int32 dir = from <= to ? 1 : -1;
-      const UInt32 code = (static_cast<UInt32>(low) << 16) | static_cast<UInt32>(high);
-
-      auto found = keyIndex_.find(code);
-      Int32 keyNo = -1;
+      // The keys of one lower vertex are few: a short list per vertex.
+      Int32 keyNo = firstKeyOfLow_[static_cast<std::size_t>(low)];
+      while (keyNo != -1 && keys_[static_cast<std::size_t>(keyNo)].high != high)
+        keyNo = keys_[static_cast<std::size_t>(keyNo)].nextOfLow;
       bool given = false;
-      if (found == keyIndex_.end()) {
+      if (keyNo == -1) {
         keyNo = static_cast<Int32>(keys_.size());
-        keyIndex_.emplace(code, keyNo);
-        keys_.push_back(EdgeKey{-1, -1, 0});
+        keys_.push_back(EdgeKey{high, -1, -1, 0, firstKeyOfLow_[static_cast<std::size_t>(low)]});
+        firstKeyOfLow_[static_cast<std::size_t>(low)] = keyNo;
       } else {
-        keyNo = found->second;
         for (Int32 r = keys_[keyNo].first; r != -1; r = records_[r].next) {
           EdgeRecord& record = records_[r];
           if (record.face2 == -1 && record.dir1 == -dir) {
@@ -421,16 +455,9 @@ Int32 SceneWriter::EdgeValue(std::size_t takenIndex, int edge) const
 
 void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
 {
-  taken_.clear();
-  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-    if (flags_[f] != 0)
-      continue;
-    const std::uint16_t faceMaterial = mesh.faces[f].material;
-    const bool inBody = material < 0 ? faceMaterial == Simple3dsNoMaterial
-                                     : faceMaterial != Simple3dsNoMaterial && faceMaterial == material;
-    if (inBody)
-      taken_.push_back(static_cast<Int32>(f));
-  }
+  const std::size_t body = static_cast<std::size_t>(material + 1);
+  taken_.assign(bodyFaces_.begin() + static_cast<std::ptrdiff_t>(bodyStart_[body]),
+                bodyFaces_.begin() + static_cast<std::ptrdiff_t>(bodyStart_[body + 1]));
 
   row_.Clear();
   if (material < 0)
@@ -447,7 +474,6 @@ void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
 
   records_.clear();
   keys_.clear();
-  keyIndex_.clear();
   sharedKeys_.clear();
   faceEdgeKey_.assign(taken_.size() * 3, -1);
   CollectEdges();
@@ -482,8 +508,10 @@ void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
   }
   creator_.AddRow("BODY -1");
 
-  for (Int32 v : numbered_)
+  for (Int32 v : numbered_) {
     vertexNumber_[static_cast<std::size_t>(v)] = 0;
+    firstKeyOfLow_[static_cast<std::size_t>(v)] = -1;
+  }
   numbered_.clear();
 }
 
