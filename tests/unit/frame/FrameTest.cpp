@@ -156,6 +156,50 @@ TEST_F(Dispatch, AFileLayerThatDoesNotStopFailsAfterTheCommand)
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"Fatal Error point: IO::Init()"}));
 }
 
+// Without the shipped files beside the add-on, each command leaves a mark of
+// its own: its report prefix, or the about dialog.
+class DispatchWithoutShippedFiles : public TestHost, public ::testing::WithParamInterface<short> {
+protected:
+  tolvane_test::AddOnFiles Files() const override
+  {
+    tolvane_test::AddOnFiles files = TestHost::Files();
+    files.shipped.clear();
+    return files;
+  }
+};
+
+std::string CommandMark(const std::vector<std::string>& output)
+{
+  const std::pair<const char*, const char*> marks[] = {
+      {"alert: Error point: TOLVANE / MenuWebsiteLogin() / ", "website login"},
+      {"alert: Error point: TOLVANE / MenuTerrainSettingsOpen() / ", "default settings"},
+      {"alert: Error point: TOLVANE / MenuHelpOpen() / ", "help"},
+      {"alert: Error point: TOLVANE / MenuSupportOpen() / ", "support"},
+      {"dialog 32504: open", "about"},
+      {"alert: Tolvane / MenuCommandHandler# unknown code???", "unknown"}};
+  std::string found;
+  for (const std::string& line : output)
+    for (const auto& mark : marks)
+      if (line.rfind(mark.first, 0) == 0)
+        found += std::string(found.empty() ? "" : ", ") + mark.second;
+  return found.empty() ? "import map" : found;
+}
+
+TEST_P(DispatchWithoutShippedFiles, EachIdentifierRunsItsCommand)
+{
+  const short menu = GetParam();
+  const int d = (menu - 32501) % 20;
+  const char* expected[] = {"website login", "import map", "default settings", "help", "support", "about"};
+  API_MenuParams params = {};
+  params.menuItemRef.menuResID = menu;
+  EXPECT_EQ(MenuCommandHandler(&params), NoError);
+  EXPECT_EQ(CommandMark(Output()), expected[d]) << menu;
+}
+
+INSTANTIATE_TEST_SUITE_P(SixPairs, DispatchWithoutShippedFiles,
+                         ::testing::Values(32501, 32502, 32503, 32504, 32505, 32506, 32521, 32522, 32523, 32524,
+                                           32525, 32526));
+
 // --- System programs -------------------------------------------------------------
 
 class SystemShell : public TestHost {};
