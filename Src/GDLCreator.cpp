@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <exception>
 #include "embedded.h"
 
 namespace {
@@ -159,8 +159,9 @@ int CGDLCreator::CreateLibpart(IO::Location file3ds, API_LibPart* libPart, API_B
       CreateMaster(box);
       CreateVL(materialCount);
     }
-  } catch (const std::bad_alloc&) {
-    // Saved as far as it was written, like any other failure of a writer.
+  } catch (const std::exception&) {
+    // Memory exhaustion: saved as far as it was written, like any other
+    // failure of a writer.
     result = 2;
   }
 

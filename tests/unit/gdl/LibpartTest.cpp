@@ -3,6 +3,7 @@
 // record, and the rows as AddRow hands them to the host.
 #include <cmath>
 #include <limits>
+#include "FrameworkHost/Services.hpp"
 #include "GdlTestHost.h"
 #include "NumText.h"
 
@@ -36,11 +37,11 @@ protected:
   }
 
   // Opens a part with one section for rows written straight through AddRow.
-  void OpenRowsSection()
+  void OpenRowsSection(const std::string& name = "Rows")
   {
     rowsFolder_ = IO::Location(EmbeddedLibrary().c_str());
     rowsPart_ = {};
-    SetDocName(rowsPart_, "Rows");
+    SetDocName(rowsPart_, name);
     rowsPart_.typeID = APILib_ObjectID;
     rowsPart_.location = &rowsFolder_;
     ASSERT_EQ(ACAPI_LibPart_Create(&rowsPart_), NoError);
@@ -244,6 +245,38 @@ TEST_F(LibpartTest, APartWithoutMaterialsHasTheFixedParametersOnly)
   ASSERT_NE(at, rows.end());
   EXPECT_EQ(*(at + 1), "");
   EXPECT_EQ(*(at + 2), "\tbLockMat = 0");
+}
+
+TEST_F(LibpartTest, AParameterListWithoutMemoryIsLeftOutWithoutLeaks)
+{
+  CGDLCreator* creator = CGDLCreator::GetInstance();
+  API_Box3D box = kBox;
+  // The record handle, the three array values and their three copies.
+  for (Int32 nth = 1; nth <= 7; ++nth) {
+    SCOPED_TRACE(nth);
+    const std::string name = "Rows" + std::to_string(nth);
+    OpenRowsSection(name);
+    ACAPI_LibPart_EndSection();
+    const Int64 live = FrameworkHost::LiveHandleCount();
+    FrameworkHost::FailAllocation(nth);
+    EXPECT_EQ(creator->CreateParameters(&rowsPart_, 3, 0, &box), 2);
+    FrameworkHost::FailAllocation(0);
+    EXPECT_EQ(FrameworkHost::LiveHandleCount(), live);
+    ACAPI_LibPart_Save(&rowsPart_);
+    EXPECT_EQ(Section(name, API_SectParamDef), "(no section)");
+  }
+
+  // Through the generator: the part is saved with its 3D script only.
+  FrameworkHost::FailAllocation(1);
+  API_LibPart part = CallerRecord("NoMemory");
+  EXPECT_EQ(Create(Fixture("golden.3ds"), &part), 2);
+  FrameworkHost::FailAllocation(0);
+  EXPECT_TRUE(Unchanged(part, "NoMemory"));
+  const hostsim::LibPart* saved = Host().FindLibPart("NoMemory");
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(saved->sections.size(), 1u);
+  EXPECT_EQ(saved->sections[0].type, API_Sect3DScript);
+  EXPECT_TRUE(saved->sections[0].ended);
 }
 
 TEST_F(LibpartTest, ARowAndItsLineEndAreCutAt994Bytes)
