@@ -25,6 +25,8 @@ void mainmenu_help::do_it()
     DGModalDialog(ACAPI_GetOwnResModule(), dialogId, help_dg_handler, reinterpret_cast<DGUserData>(t_url.get()));
   } catch (const std::exception& e) {
     ACAPI_WriteReport("Error point: TOLVANE / MenuHelpOpen() / %s", true, e.what());
+  } catch (...) {
+    ACAPI_WriteReport("%s", true, "Error point: TOLVANE / MenuHelpOpen() / unexpected failure");
   }
 }
 

@@ -154,6 +154,8 @@ void mainmenu_settingsdefault::do_it()
                         t_config->ini_error);
   } catch (const std::exception& e) {
     ACAPI_WriteReport("Error point: TOLVANE / MenuTerrainSettingsOpen() / %s", true, e.what());
+  } catch (...) {
+    ACAPI_WriteReport("%s", true, "Error point: TOLVANE / MenuTerrainSettingsOpen() / unexpected failure");
   }
 }
 

@@ -12,5 +12,7 @@ void mainmenu_support::do_it()
       OpenWebLink(t_url->support_main);
   } catch (const std::exception& e) {
     ACAPI_WriteReport("Error point: TOLVANE / MenuSupportOpen() / %s", true, e.what());
+  } catch (...) {
+    ACAPI_WriteReport("%s", true, "Error point: TOLVANE / MenuSupportOpen() / unexpected failure");
   }
 }

@@ -12,5 +12,7 @@ void mainmenu_websitelogin::do_it()
       OpenWebLink(t_url->open_main);
   } catch (const std::exception& e) {
     ACAPI_WriteReport("Error point: TOLVANE / MenuWebsiteLogin() / %s", true, e.what());
+  } catch (...) {
+    ACAPI_WriteReport("%s", true, "Error point: TOLVANE / MenuWebsiteLogin() / unexpected failure");
   }
 }
