@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "SettingsTestSupport.h"
 #include "StrConvert.h"
 #include "TestHost.hpp"
+#include "terrain_import_ini.h"
 
 namespace {
 
@@ -268,6 +270,32 @@ TEST_F(SettingsCommand, SettingsThatCannotBeLoadedOrSavedAreReported)
   EXPECT_EQ(Alerts()[1], "Error point: TOLVANE / MenuTerrainSettingsOpen() / t_config->save() / "
                          "terrain_import_ini::save() / IO::FileSystem::CommonDocuments + "
                          "def_terrain_import_foldername_app path does not exist and cannot be created.");
+}
+
+TEST_F(SettingsCommand, TheShippedSettingsNameAttributesOfANewProject)
+{
+  std::unique_ptr<terrain_import_ini> store(new terrain_import_ini);
+  ASSERT_TRUE(store->init()) << store->ini_error;
+  auto exists = [](API_AttrTypeID type, short index) {
+    API_Attribute attribute = {};
+    attribute.header.typeID = type;
+    attribute.header.index = index;
+    return ACAPI_Attribute_Get(&attribute) == NoError;
+  };
+  bool anyIncluded = false;
+  for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k) {
+    SCOPED_TRACE(terrain_import_category_words[k]);
+    anyIncluded = anyIncluded || store->ini_import[k];
+    EXPECT_TRUE(exists(API_PenID, store->ini_pen[k]));
+    EXPECT_TRUE(exists(API_FilltypeID, store->ini_fill[k]));
+    EXPECT_TRUE(exists(API_PenID, store->ini_fillpen[k]));
+    EXPECT_TRUE(exists(API_PenID, store->ini_bckgrnd[k]));
+    EXPECT_TRUE(exists(API_MaterialID, store->ini_surface[k]));
+    EXPECT_TRUE(exists(API_LayerID, store->ini_layer[k]));
+  }
+  EXPECT_TRUE(anyIncluded);
+  EXPECT_TRUE(exists(API_PenID, store->customs_2d_pen));
+  EXPECT_TRUE(exists(API_LayerID, store->customs_2d_layer));
 }
 
 }  // namespace
