@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_set>
 #include "Internal/HostState.hpp"
 
@@ -78,9 +79,15 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSSize /*reserved*/) {
   block->data = data;
   block->size = size;
   GSHandle handle = &block->data;
-  {
+  try {
     std::lock_guard<std::mutex> lock(Reg().mutex);
     Reg().handles.insert(handle);
+  } catch (const std::bad_alloc&) {
+    // No memory for the register either: the allocation fails as a whole.
+    std::free(block);
+    std::free(data);
+    lastError = ErrMemoryFull;
+    return nullptr;
   }
   lastError = NoError;
   return handle;
