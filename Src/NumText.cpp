@@ -1,6 +1,7 @@
 #include "NumText.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -72,4 +73,46 @@ double StrToD(const char* text, char** end)
 long StrToL(const char* text, char** end, int base)
 {
   return std::strtol(text, end, base);
+}
+
+bool StrToDecimal(const char* text, double* value)
+{
+  *value = 0.0;
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-')
+    ++p;
+  bool digits = false;
+  while (*p >= '0' && *p <= '9') {
+    ++p;
+    digits = true;
+  }
+  if (*p == '.') {
+    ++p;
+    while (*p >= '0' && *p <= '9') {
+      ++p;
+      digits = true;
+    }
+  }
+  if (!digits)
+    return false;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-')
+      ++q;
+    if (*q >= '0' && *q <= '9') {
+      while (*q >= '0' && *q <= '9')
+        ++q;
+      p = q;
+    }
+  }
+  // Only the prefix found above reaches the conversion.
+  const std::string number(start, static_cast<std::size_t>(p - start));
+  const double converted = StrToD(number.c_str(), nullptr);
+  if (!std::isfinite(converted))
+    return false;
+  *value = converted;
+  return true;
 }

@@ -26,3 +26,10 @@ int StrFormatInto(char* buffer, std::size_t size, const char* format, ...) TOLVA
 double StrToD(const char* text, char** end);
 // strtol; the value is clamped to the range of long as strtol does (no undefined overflow).
 long StrToL(const char* text, char** end, int base);
+
+// The decimal number at the start of the text: leading white space, an optional
+// sign, digits with an optional "." and an optional exponent; the text after the
+// longest such prefix is ignored. No "inf", "nan" or hexadecimal form. False
+// (and *value 0) when the text does not begin with a number or the number lies
+// outside the range of a double; so a value given back is always finite.
+bool StrToDecimal(const char* text, double* value);

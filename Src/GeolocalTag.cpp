@@ -1,0 +1,247 @@
+#include "GeolocalTag.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include "ElementHelpers.h"
+#include "GDLCreator.h"
+#include "MapExtents.h"
+#include "embedded.h"
+
+namespace {
+
+const char* const kMacroName = "Tolvane_XYZ";
+const char* const kGeolocationObjectName = "Tolvane_Geocoordinate";
+const char* const kAddOnLibraryFolder = "TolvaneLib";
+
+// A formatted macro row holds at most this many bytes, its line end included.
+constexpr std::size_t kMaxMacroRowBytes = 255;
+
+void SetDocumentationName(API_LibPart& part, const char* name)
+{
+  const GS::UniString text(name, CC_UTF8);
+  GS::ucsncpy(part.docu_UName, text.ToUStr(), API_UniLongNameLen - 1);
+  part.docu_UName[API_UniLongNameLen - 1] = 0;
+}
+
+// Searches the loaded libraries; the location the host hands out is released here.
+GSErrCode SearchLibPart(API_LibPart& part)
+{
+  part.location = nullptr;
+  const GSErrCode err = ACAPI_LibPart_Search(&part);
+  delete part.location;
+  part.location = nullptr;
+  return err;
+}
+
+void SetOverwriteLibParts(bool on)
+{
+  ACAPI_Environment(APIEnv_OverwriteLibPartID, &on);
+}
+
+void WriteRow(const std::string& row)
+{
+  ACAPI_LibPart_WriteSection(static_cast<Int32>(row.size()), row.data());
+}
+
+std::string NumberRow(const char* name, double value)
+{
+  std::string row = name;
+  row += " = ";
+  AppendGDLNumber(row, value);
+  row += GS::EOL;
+  return row;
+}
+
+// NAME="TEXT" and the line end: the text as 8-bit text in the host's default
+// code, without double quotes and control characters so that it stays one GDL
+// string, cut (at a character's end) so that the row keeps to its size.
+std::string TextRow(const char* name, const GS::UniString& text)
+{
+  const GS::UniString::CStr bytes = text.ToCStr();
+  const std::string clean = GDLStringText(std::string(bytes.Get(), bytes.GetLength()));
+  std::string row = name;
+  row += "=\"";
+  const std::size_t fixed = row.size() + 1 + std::strlen(GS::EOL);
+  const std::size_t room = kMaxMacroRowBytes > fixed ? kMaxMacroRowBytes - fixed : 0;
+  std::string cut(room + 1, '\0');
+  CHTruncate(clean.c_str(), &cut[0], static_cast<Int32>(room + 1));
+  row += cut.c_str();
+  row += "\"";
+  row += GS::EOL;
+  return row;
+}
+
+GSErrCode WriteMacroScript(double x, double y, double z, const GS::UniString& heightSystem,
+                           const GS::UniString& projection, const GS::UniString& zone)
+{
+  API_LibPartSection section = {};
+  section.sectType = API_Sect1DScript;
+  if (ACAPI_LibPart_NewSection(&section) != NoError)
+    return APIERR_BADPARS;
+  WriteRow(NumberRow("Tolvane_X", x));
+  WriteRow(NumberRow("Tolvane_Y", y));
+  WriteRow(NumberRow("Tolvane_Z", z));
+  WriteRow(TextRow("Vertical_Datum", heightSystem));
+  WriteRow(TextRow("Map_Projection", projection));
+  WriteRow(TextRow("Map_Zone", zone));
+  WriteRow(std::string("end Tolvane_X, Tolvane_Y, Tolvane_Z, Vertical_Datum, Map_Projection, Map_Zone") + GS::EOL);
+  ACAPI_LibPart_EndSection();
+  return NoError;
+}
+
+GSErrCode PlaceTag(import_object* first, double x, double y, const GS::UniString& heightSystem,
+                   const GS::UniString& projection, const GS::UniString& zone)
+{
+  IO::Location library;
+  if (ACAPI_GetOwnLocation(&library) == NoError && library.DeleteLastLocalName() == NoError &&
+      library.AppendToLocal(IO::Name(kAddOnLibraryFolder)) == NoError)
+    LoadAddOnLibrary(library);
+  else
+    ACAPI_WriteReport("Tolvane GDL library could not be loaded", true);
+
+  IO::Location* embedded = nullptr;
+  if (GSErrCode err = GetEmbeddedLocation(embedded, true)) {
+    ACAPI_WriteReport("Error in finding GSM location", true);
+    return err;
+  }
+  delete embedded;
+
+  if (GSErrCode err = CreateMacroObject(x - rubber_pos.x, y - rubber_pos.y, 0.0, heightSystem, projection, zone)) {
+    ACAPI_WriteReport("Error while setting global geolocation object", true);
+    return err;
+  }
+
+  API_LibPart part = {};
+  SetDocumentationName(part, kGeolocationObjectName);
+  SearchLibPart(part);
+
+  ACAPI_CallUndoableCommand("Placing TOLVANE Geocoordinate", PlaceGeolocalTagCommand(part, first));
+  return NoError;
+}
+
+}  // namespace
+
+GSErrCode PlaceGeolocalTag(import_object* first, double x, double y, GS::UniString heightSystem,
+                           GS::UniString projection, GS::UniString zone)
+{
+  try {
+    return PlaceTag(first, x, y, heightSystem, projection, zone);
+  } catch (const std::exception&) {
+    ACAPI_WriteReport("Error while setting global geolocation object", true);
+    return APIERR_MEMFULL;
+  }
+}
+
+GSErrCode LoadAddOnLibrary(IO::Location folder)
+{
+  GS::Array<API_LibraryInfo> libraries;
+  if (GSErrCode err = ACAPI_Environment(APIEnv_GetLibrariesID, &libraries, nullptr))
+    return err;
+  for (const API_LibraryInfo& library : libraries)
+    if (library.location == folder)
+      return NoError;
+  if (GSErrCode err = ACAPI_Environment(APIEnv_AddLibrariesID, &folder)) {
+    ACAPI_WriteReport("Tolvane GDL library could not be loaded", true);
+    return err;
+  }
+  return NoError;
+}
+
+GSErrCode CreateMacroObject(double x, double y, double z, GS::UniString heightSystem, GS::UniString projection,
+                            GS::UniString zone)
+{
+  API_LibPart part = {};
+  part.typeID = APILib_ObjectID;
+  SetDocumentationName(part, kMacroName);
+  if (SearchLibPart(part) == NoError)
+    return NoError;
+
+  IO::Location* folder = nullptr;
+  if (GetEmbeddedLocation(folder, true) != NoError) {
+    ACAPI_WriteReport("Error in finding GSM location", true);
+    return APIERR_GENERAL;
+  }
+  std::unique_ptr<IO::Location> folderOwner(folder);
+  part.location = folder;
+
+  SetOverwriteLibParts(true);
+  const GSErrCode created = ACAPI_LibPart_Create(&part);
+  SetOverwriteLibParts(false);
+  if (created != NoError) {
+    ACAPI_WriteReport("Error creating libpart", true);
+    return APIERR_BADPARS;
+  }
+
+  GSErrCode written = NoError;
+  try {
+    written = WriteMacroScript(x, y, z, heightSystem, projection, zone);
+  } catch (const std::exception&) {
+    written = APIERR_MEMFULL;
+  }
+  // The open part is saved also after a failure: the host holds one open part
+  // at a time, and the generated parts follow.
+  const GSErrCode saved = ACAPI_LibPart_Save(&part);
+  if (written == APIERR_BADPARS) {
+    ACAPI_WriteReport("Error creating section in libpart", true);
+    return APIERR_BADPARS;
+  }
+  return written != NoError ? written : saved;
+}
+
+PlaceGeolocalTagCommand::PlaceGeolocalTagCommand(const API_LibPart& libPart, const import_object* first)
+    : libPart_(libPart), first_(first)
+{
+  libPart_.location = nullptr;
+}
+
+GSErrCode PlaceGeolocalTagCommand::operator()() const
+{
+  API_Element element = {};
+  API_ElementMemo memo = {};
+  kelto::ElementHelpers::SetTypeId(element, API_ObjectID);
+  if (GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo)) {
+    ACAPI_WriteReport("Error while getting default settings of TOLVANE Geocoordinate: %d", true,
+                      static_cast<int>(err));
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return err;
+  }
+
+  Int32 count = memo.params != nullptr
+                    ? static_cast<Int32>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(memo.params)) /
+                                         static_cast<GSSize>(sizeof(API_AddParType)))
+                    : 0;
+  double a = 0.0;
+  double b = 0.0;
+  if (GSErrCode err = ACAPI_LibPart_GetParams(libPart_.index, &a, &b, &count, &memo.params)) {
+    ACAPI_WriteReport("Error while getting parameters of TOLVANE Geocoordinate: %d", true, static_cast<int>(err));
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return err;
+  }
+
+  if (memo.params != nullptr) {
+    // Never past the handle, whatever the count says.
+    const GSSize held = BMGetHandleSize(reinterpret_cast<GSConstHandle>(memo.params)) /
+                        static_cast<GSSize>(sizeof(API_AddParType));
+    const GSSize n = count < held ? count : held;
+    for (GSSize i = 0; i < n; ++i) {
+      API_AddParType& param = (*memo.params)[i];
+      param.name[API_NameLen - 1] = '\0';
+      if (CHCompareTexts(param.name, "bGeodeticData", CS_CaseSensitive) == 0)
+        param.value.real = 1.0;
+    }
+  }
+
+  element.object.pos.x = rubber_pos.x;
+  element.object.pos.y = rubber_pos.y;
+  element.object.level = first_->box_min_z;
+  element.object.libInd = libPart_.index;
+  element.header.layer = static_cast<Int32>(first_->layer);
+  element.object.useObjPens = false;
+  element.object.useObjMaterials = false;
+  if (GSErrCode err = ACAPI_Element_Create(&element, &memo))
+    ACAPI_WriteReport("Error while placing TOLVANE Geocoordinate: %d", true, static_cast<int>(err));
+  ACAPI_DisposeElemMemoHdls(&memo);
+  return NoError;
+}
