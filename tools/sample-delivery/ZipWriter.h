@@ -1,0 +1,12 @@
+// Writes the delivery's entries into a zip archive, the same bytes at every run.
+#pragma once
+#include <string>
+#include <vector>
+#include "SampleDelivery.h"
+
+namespace sample {
+
+// False with the reason in `error` when the archive cannot be written.
+bool WriteZip(const std::string& path, const std::vector<DeliveryFile>& files, std::string& error);
+
+}  // namespace sample
