@@ -6,3 +6,7 @@
 // folder, or, when the dialog hands back files only, the folder of the first
 // of them. Cancelled: the location is left as it was (callers pass it empty).
 void SelectUserWorkFolder(IO::Location* location);
+
+// Lets the user choose a zip archive. The location is emptied first and holds
+// the chosen file only when the user confirmed one.
+void SelectZIPFile(IO::Location* location);
