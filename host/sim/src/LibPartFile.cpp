@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
+#include "FileReplace.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;
@@ -65,22 +66,7 @@ bool WriteLibPartFile(const LibPart& part, const std::string& path, std::string*
   }
   // Written beside the target and moved over it, so that a failed write leaves the old part whole.
   std::string temporary = path.substr(0, path.rfind('/') + 1) + ".hostsim-saving-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      ::unlink(temporary.c_str());
-      if (error) *error = "cannot write " + temporary;
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    if (error) *error = "cannot move the part to " + path;
-    return false;
-  }
-  return true;
+  return ReplaceFileContent(path, temporary, text, error);
 }
 
 bool ReadLibPartFile(const std::string& path, LibPart* part, std::string* error)

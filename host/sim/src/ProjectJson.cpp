@@ -9,6 +9,7 @@
 #include "Defaults.hpp"
 #include "Params.hpp"
 #include "RecordFields.hpp"
+#include "FileReplace.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;
@@ -340,23 +341,7 @@ bool LoadProjectFile(const std::string& path, const std::string& projectDir, Pro
 bool SaveProjectFile(const Project& project, const std::string& path, const std::string& projectDir, std::string* error)
 {
   std::string text = ProjectToJson(project, projectDir).dump(1, '\t', false, json::error_handler_t::replace) + "\n";
-  std::string temporary = path + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      ::unlink(temporary.c_str());
-      if (error) *error = "cannot write " + temporary;
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    if (error) *error = "cannot replace " + path;
-    return false;
-  }
-  return true;
+  return ReplaceFileContent(path, path + ".saving", text, error);
 }
 
 }  // namespace hostsim

@@ -1,0 +1,30 @@
+#include "FileReplace.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace hostsim {
+
+bool ReplaceFileContent(const std::string& path, const std::string& temporary, const std::string& text,
+                        std::string* error)
+{
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      ::unlink(temporary.c_str());
+      if (error) *error = "cannot write " + temporary;
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    if (error) *error = "cannot replace " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hostsim

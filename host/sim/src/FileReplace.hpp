@@ -1,0 +1,14 @@
+// Writing a file of the host (the project, a library part) so that a failed
+// write leaves the old file whole.
+#pragma once
+#include <string>
+
+namespace hostsim {
+
+// Writes text to `temporary` (a path in the target's folder) and moves it over
+// `path`. On failure the temporary file is removed, *error says why, and the
+// old file at `path` is as it was.
+bool ReplaceFileContent(const std::string& path, const std::string& temporary, const std::string& text,
+                        std::string* error);
+
+}  // namespace hostsim
