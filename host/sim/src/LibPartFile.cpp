@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
-#include "FileReplace.hpp"
+#include "Files.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;

@@ -7,6 +7,7 @@
 #include "LibPartFile.hpp"
 #include "Operations.hpp"
 #include "Params.hpp"
+#include "Files.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;
@@ -16,18 +17,6 @@ namespace hostsim {
 namespace {
 
 std::string DocName(const API_LibPart& lp) { return Utf16FieldToUtf8(lp.docu_UName, API_UniLongNameLen); }
-
-bool IsFolder(const std::string& path)
-{
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path)
-{
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 LibPart* FindByName(Host::Impl& host, const std::string& name, Int32 type)
 {

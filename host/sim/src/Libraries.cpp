@@ -9,23 +9,12 @@
 #include <unistd.h>
 #include "LibPartFile.hpp"
 #include "Operations.hpp"
+#include "Files.hpp"
 #include "Text.hpp"
 
 namespace hostsim {
 
 namespace {
-
-bool IsFolder(const std::string& path)
-{
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path)
-{
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool Within(const std::string& path, const std::string& folder)
 {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "Files.hpp"
 #include "FrameworkHost/Services.hpp"
 #include "InputOutput/FileSystem.hpp"
 
@@ -63,8 +64,7 @@ bool MakeFolders(const std::string& path)
     if (partial.empty()) continue;
     if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return IsFolder(path);
 }
 
 std::string SpecialFolderPath(const std::string& machineDir, Int32 id)

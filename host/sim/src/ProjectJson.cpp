@@ -9,7 +9,7 @@
 #include "Defaults.hpp"
 #include "Params.hpp"
 #include "RecordFields.hpp"
-#include "FileReplace.hpp"
+#include "Files.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;

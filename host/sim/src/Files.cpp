@@ -1,10 +1,23 @@
-#include "FileReplace.hpp"
+#include "Files.hpp"
 
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hostsim {
+
+bool IsFolder(const std::string& path)
+{
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path)
+{
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 bool ReplaceFileContent(const std::string& path, const std::string& temporary, const std::string& text,
                         std::string* error)

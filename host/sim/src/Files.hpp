@@ -1,9 +1,12 @@
-// Writing a file of the host (the project, a library part) so that a failed
-// write leaves the old file whole.
+// File helpers of the host: what a path names, and writing a file of the
+// host (the project, a library part) so that a failed write leaves the old file whole.
 #pragma once
 #include <string>
 
 namespace hostsim {
+
+bool IsFolder(const std::string& path);  // an existing folder (links followed)
+bool IsFile(const std::string& path);    // an existing regular file (links followed)
 
 // Writes text to `temporary` (a path in the target's folder) and moves it over
 // `path`. On failure the temporary file is removed, *error says why, and the
