@@ -1,0 +1,183 @@
+// The import command in the simulated host: its loop over the project list,
+// the ways it ends without touching disk or project, the deletion of marked
+// projects, and the road from the chosen project to the colours dialog.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GSErrorCodes.h"
+#include "ImportHostSupport.h"
+#include "InputOutput/IOBase.hpp"
+
+namespace {
+
+using import_test::DialogSession;
+using import_test::TestUser;
+using Ids = std::vector<short>;
+using Lines = std::vector<std::string>;
+
+class ImportCommand : public import_test::ImportHostTest {
+protected:
+  std::vector<std::string> ListedNames(DialogSession& d) const
+  {
+    std::vector<std::string> names;
+    for (const auto& row : d.GetItem(14).rows)
+      names.push_back(row.texts.at(0).ToUtf8());
+    return names;
+  }
+};
+
+TEST_F(ImportCommand, EveryWayOutBeforeTheImportLeavesDiskAndProjectAsTheyWere)
+{
+  MakeProject("Sentrum", {0, 2});
+  import_test::WriteFile(ImportFolder("Sentrum/3D-modell/Area.json"), import_test::kSampleOutline);
+  const auto before = import_test::Snapshot(ImportFolder());
+  const char* scripts[] = {
+      R"({"steps": [{"dialog": 32501, "actions": [{"click": 2}]}]})",
+      R"({"steps": []})",
+      R"({"steps": [{"dialog": 32501, "actions": [{"click": 15}]}, {"file": null},
+                    {"dialog": 32501, "actions": [{"click": 2}]}]})",
+      R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 10}, {"click": 16}]},
+                    {"dialog": 32505, "actions": [{"click": 2}]},
+                    {"dialog": 32501, "actions": [{"click": 2}]}]})",
+      R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]},
+                    {"dialog": 32508, "actions": [{"set": 32, "value": 9}, {"click": 2}]}]})",
+      R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]},
+                    {"dialog": 32508, "actions": []}]})",
+  };
+  for (const char* script : scripts) {
+    Script(script);
+    RunMenu(32502);
+    EXPECT_EQ(import_test::Snapshot(ImportFolder()), before) << script;
+    EXPECT_TRUE(ReportTexts().empty()) << script;
+  }
+  ExpectProjectUntouched();
+  EXPECT_FALSE(import_test::Exists(CommonDocuments() + "/Tolvane/terrainsettings.txt"));
+}
+
+TEST_F(ImportCommand, WithoutShippedSettingsTheCommandEndsWithItsReport)
+{
+  std::filesystem::remove(AddOnFolder() + "/terrainsettings.txt");
+  TestUser user;
+  RunAs(user);
+  EXPECT_TRUE(user.opened.empty());
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].rfind("Error point: TOLVANE / MenuImportMap() / t_config->init() / "
+                              "terrain_import_ini::init_loader() / ",
+                              0),
+            0u)
+      << Alerts()[0];
+}
+
+TEST_F(ImportCommand, MarkedProjectsAreDeletedAndTheFailuresCounted)
+{
+  for (const char* name : {"a", "b", "c", "d"})
+    MakeProject(name, {0});
+  std::filesystem::create_directories(Path("outside"));
+  import_test::WriteFile(Path("outside/keep.txt"), "mine");
+  std::filesystem::create_symlink(Path("outside"), ImportFolder("a/link"));
+  FrameworkHost::FailFolderDelete("c", IO::EntryDeletionError);
+
+  TestUser user;
+  std::vector<std::string> shownAgain;
+  std::string failures;
+  user.dialogs = {
+      [](DialogSession& d) {
+        for (Int32 row : {1, 3, 4})
+          ASSERT_TRUE(d.ClickListCell(14, row, 10));
+        ASSERT_TRUE(d.ClickListCell(14, 4, 10));  // d unmarked again
+        ASSERT_TRUE(d.Click(16));
+      },
+      [](DialogSession& d) { ASSERT_TRUE(d.Click(1)); },
+      [&](DialogSession& d) {
+        failures = d.GetItem(3).text.ToUtf8();
+        ASSERT_TRUE(d.Click(1));
+      },
+      [&](DialogSession& d) {
+        shownAgain = ListedNames(d);
+        for (const auto& row : d.GetItem(14).rows)
+          EXPECT_EQ(row.icons.at(9), 32729);  // no marks after the reload
+        ASSERT_TRUE(d.Click(2));
+      },
+  };
+  RunAs(user);
+  EXPECT_EQ(user.opened, (Ids{32501, 32505, 32506, 32501}));
+  EXPECT_EQ(failures, "1");
+  EXPECT_EQ(shownAgain, (std::vector<std::string>{"b", "c", "d"}));
+  EXPECT_FALSE(import_test::Exists(ImportFolder("a")));
+  EXPECT_EQ(import_test::ReadFile(Path("outside/keep.txt")), "mine");  // the link went, not what it led to
+  EXPECT_TRUE(ReportTexts().empty());
+}
+
+TEST_F(ImportCommand, ADeletionWithoutFailuresShowsNoNoticeAndTheNorwegianEditionItsOwnDialogs)
+{
+  Language("NOR");
+  MakeProject("a", {0});
+  MakeProject("b", {0});
+  Script(R"({"steps": [{"dialog": 32521, "actions": [{"list": 14, "row": 2, "column": 10}, {"click": 16}]},
+                       {"dialog": 32525, "actions": [{"click": 1}]},
+                       {"dialog": 32521, "actions": [{"click": 2}]}]})");
+  RunMenu(32522);
+  EXPECT_EQ(Output(), (Lines{"dialog 32521: open", "dialog 32521: closed", "dialog 32525: open",
+                             "dialog 32525: closed", "dialog 32521: open", "dialog 32521: closed"}));
+  EXPECT_TRUE(import_test::Exists(ImportFolder("a")));
+  EXPECT_FALSE(import_test::Exists(ImportFolder("b")));
+}
+
+TEST_F(ImportCommand, TheChosenProjectReachesTheColoursDialogWithItsOwnTicks)
+{
+  MakeProject("Annet", {0, 1});
+  MakeProject("Sentrum", {7});  // only the base map: one record of the base map
+  TestUser user;
+  std::string shownName;
+  user.dialogs = {
+      [](DialogSession& d) {
+        ASSERT_TRUE(d.ClickListCell(14, 2, 1));
+        ASSERT_TRUE(d.Click(1));
+      },
+      [&](DialogSession& d) {
+        shownName = d.GetItem(3).text.ToUtf8();
+        for (short box = 25; box <= 31; ++box)
+          EXPECT_EQ(d.GetItem(box).value, 0) << box;
+        EXPECT_EQ(d.GetItem(107).value, 1);
+        EXPECT_FALSE(d.GetItem(32).enabled);
+        EXPECT_TRUE(d.GetItem(108).enabled);
+        ASSERT_TRUE(d.Click(2));
+      },
+  };
+  RunAs(user);
+  EXPECT_EQ(user.opened, (Ids{32501, 32508}));
+  EXPECT_EQ(shownName, "Sentrum");
+}
+
+TEST_F(ImportCommand, NoRecordsOrNoSelectedRowEndTheCommandQuietly)
+{
+  MakeProject("Tom", {3, 4});  // fences and objects: not ticked in the shipped settings
+  const char* scripts[] = {
+      R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]}]})",
+      // Unticking the only ticked file of a project leaves nothing to import.
+      R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 5}, {"list": 14, "row": 1, "column": 5},
+                                                   {"click": 1}]}]})",
+  };
+  for (const char* script : scripts) {
+    Script(script);
+    RunMenu(32502);
+    EXPECT_EQ(Output().back(), "dialog 32501: closed") << script;
+    EXPECT_TRUE(ReportTexts().empty()) << script;
+  }
+}
+
+TEST_F(ImportCommand, ARecordWhosePathCannotBeMadeIsReported)
+{
+  MakeProject("Sentrum", {0});
+  FrameworkHost::FailLocalName("Terreng.3ds", IO::IllegalLocalName);
+  Script(R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]}]})");
+  RunMenu(32502);
+  const std::string message = "import_folder_scan::filter_user_selection() AppendToLocal *" +
+                              std::to_string(IO::IllegalLocalName) + ":" + GetGSErrName(IO::IllegalLocalName) + ":" +
+                              GetGSErrDetail(IO::IllegalLocalName) + "*";
+  // No colours dialog follows.
+  EXPECT_EQ(Output(), (Lines{"dialog 32501: open", "dialog 32501: closed", "alert: " + message}));
+}
+
+}  // namespace
