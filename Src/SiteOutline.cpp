@@ -57,11 +57,9 @@ GS::Array<API_Coord> ReadOutline(IO::Location file)
       return outline;
     }
     // The text ends at its first zero byte.
+    bytes.push_back(0);
     const unsigned char* begin = bytes.data();
-    const unsigned char* end = begin + bytes.size();
-    const void* zero = std::memchr(begin, 0, bytes.size());
-    if (zero != nullptr)
-      end = static_cast<const unsigned char*>(zero);
+    const unsigned char* end = static_cast<const unsigned char*>(std::memchr(begin, 0, bytes.size()));
 
     const json text = json::parse(begin, end);
     const char* failure = nullptr;
