@@ -34,6 +34,12 @@ const char* const kOrthophotoFolderName = "Ortofoto";
 
 const char* const kErrorPrefix = "Error point: TOLVANE / MenuImportMap() / ";
 
+// A dialog's identifier in the host's language edition, asked anew every time.
+short ImportDialogId(short englishId)
+{
+  return IsArchiCADNorwegian() ? static_cast<short>(englishId + kLanguageOffset) : englishId;
+}
+
 GS::UniString Text(const char* text)
 {
   return GS::UniString(text, CC_UTF8);
@@ -224,11 +230,6 @@ void RunImportMap()
 }
 
 }  // namespace
-
-short ImportDialogId(short englishId)
-{
-  return IsArchiCADNorwegian() ? static_cast<short>(englishId + kLanguageOffset) : englishId;
-}
 
 void mainmenu_importmap::do_it()
 {

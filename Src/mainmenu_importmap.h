@@ -91,6 +91,3 @@ void FindImportFiles(const import_object& first, ImportOptions* options);
 // The style values of this import into every record: per category its six
 // values, for the base map its pen and layer.
 void CopyImportStyles(const terrain_import_ini& styles, import_object** records, UInt32 count);
-
-// The identifier of one of the add-on's dialogs in the host's language edition.
-short ImportDialogId(short englishId);

@@ -180,4 +180,59 @@ TEST_F(ImportCommand, ARecordWhosePathCannotBeMadeIsReported)
   EXPECT_EQ(Output(), (Lines{"dialog 32501: open", "dialog 32501: closed", "alert: " + message}));
 }
 
+TEST_F(ImportCommand, TheStylesOfTheColoursDialogReachTheImportedElements)
+{
+  MakeProject("Sentrum", {0, 2});
+  import_test::WriteFile(ImportFolder("Sentrum/3D-modell/Area.json"), import_test::kSampleOutline);
+  Script(R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]},
+                       {"dialog": 32508, "actions": [{"set": 97, "value": 5}, {"set": 95, "value": 6}, {"click": 1}]}]})");
+  RunMenu(32502);
+  const auto objects = Project().ElementsOfType(API_ObjectID);
+  ASSERT_EQ(objects.size(), 2u);  // the geolocation object and the roads
+  bool roads = false;
+  for (const auto* object : objects)
+    if (object->libPartName == "Sentrum_Veg") {
+      roads = true;
+      EXPECT_EQ(object->record.header.layer, 5);
+    }
+  EXPECT_TRUE(roads);
+  const auto meshes = Project().ElementsOfType(API_MeshID);
+  ASSERT_FALSE(meshes.empty());
+  EXPECT_EQ(meshes[0]->record.header.layer, 6);
+  // The copy of the settings was for this import only.
+  EXPECT_FALSE(import_test::Exists(CommonDocuments() + "/Tolvane/terrainsettings.txt"));
+}
+
+TEST_F(ImportCommand, ACategoryFileGoneSinceTheListWasShownEndsTheImportBeforeTheColours)
+{
+  MakeProject("Sentrum", {0, 2});
+  import_test::WriteFile(ImportFolder("Sentrum/3D-modell/Area.json"), import_test::kSampleOutline);
+  TestUser user;
+  user.dialogs = {[&](DialogSession& d) {
+    std::filesystem::remove(ImportFolder("Sentrum/3D-modell/3ds/Veg.3ds"));
+    ASSERT_TRUE(d.ClickListCell(14, 1, 1));
+    ASSERT_TRUE(d.Click(1));
+  }};
+  RunAs(user);
+  EXPECT_EQ(user.opened, Ids{32501});
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_NE(Alerts()[0].find("Veg.3ds"), std::string::npos) << Alerts()[0];
+  ExpectProjectUntouched();
+}
+
+TEST_F(ImportCommand, AProjectWithoutOutlineCoordinatesOrOrthophotoIsImportedAllTheSame)
+{
+  MakeProject("Bare", {2});
+  const API_PlaceInfo before = Project().geo.place;
+  Script(R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]},
+                       {"dialog": 32508, "actions": [{"click": 1}]}]})");
+  RunMenu(32502);
+  bool roads = false;
+  for (const auto* object : Project().ElementsOfType(API_ObjectID))
+    roads = roads || object->libPartName == "Bare_Veg";
+  EXPECT_TRUE(roads);
+  EXPECT_EQ(Project().geo.place.latitude, before.latitude);
+  EXPECT_EQ(Project().geo.place.longitude, before.longitude);
+}
+
 }  // namespace

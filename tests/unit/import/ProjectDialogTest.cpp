@@ -249,4 +249,37 @@ TEST_F(SmallNotices, TheFailureNoticeShowsTheCountAndTheExistingDeliveryNoticeCl
          0);
 }
 
+// No command opens the origin dialog; the colours dialog has the items that
+// its handler writes, so it serves as the stage.
+TEST_F(SmallNotices, TheOriginDialogShowsItsValuesAndNoOkOnceTheGlobalObjectIsLoaded)
+{
+  char name[] = "Sentrum";
+  import_project_entry project = {};
+  project.name = name;
+  double coordinates[2] = {59.9, -10.75};
+  for (const bool loaded : {false, true}) {
+    if (loaded) {
+      import_test::WriteFile(EmbeddedLibrary() + "/Tolvane_Geolocal_Global.gsm",
+                             "HOSTSIM LIBRARY PART 1\n{\"name\":\"Tolvane_Geolocal_Global\",\"type\":4}\n");
+      Restart();
+    }
+    short id = 32508;
+    Int32 choice = 7;
+    origo_dg_data data = {&project, &id, &choice, coordinates};
+    import_test::TestUser user;
+    user.dialogs.push_back([&](DialogSession& d) {
+      EXPECT_EQ(d.GetItem(3).text.ToUtf8(), "Sentrum");
+      EXPECT_EQ(d.GetItem(6).text.ToUtf8(), "59.900000°");
+      EXPECT_EQ(d.GetItem(7).text.ToUtf8(), "-10.750000°");
+      EXPECT_EQ(d.GetItem(1).enabled, !loaded);
+      ASSERT_TRUE(d.Click(loaded ? 2 : 1));
+    });
+    import_test::UserInPlace inPlace(&user);
+    DGModalDialog(ACAPI_GetOwnResModule(), id, mainmenu_importmap::origo_selection_dg_handler,
+                  reinterpret_cast<DGUserData>(&data));
+    EXPECT_EQ(user.opened, std::vector<short>{32508});
+    EXPECT_EQ(choice, loaded ? 0 : 1);
+  }
+}
+
 }  // namespace
