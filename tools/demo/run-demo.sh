@@ -29,5 +29,29 @@ step "About Tolvane (Norwegian edition)"
 step "An unknown menu identifier"
 "$HOSTSIM" --addon "$ADDON" --machine "$DEMO/machine" --project "$DEMO/project" --menu 32507
 
+SAMPLE="$(cd "$(dirname "$0")/../.." && pwd)/samples/Sentrum.zip"
+# Add the sample in the project list, select its row, tick the fences and the
+# objects (the shipped settings leave them out), import, accept the colours.
+cat > "$DEMO/import.json" <<JSON
+{"steps": [
+  {"dialog": 32501, "actions": [{"click": 15}]},
+  {"file": "$SAMPLE"},
+  {"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 5}, {"list": 14, "row": 1, "column": 6},
+                                {"click": 1}]},
+  {"dialog": 32508, "actions": [{"click": 1}]}
+]}
+JSON
+
+step "Import of the sample delivery samples/Sentrum.zip (the 3DS reader's trace left out)"
+"$HOSTSIM" --addon "$ADDON" --machine "$DEMO/machine" --project "$DEMO/project" \
+  --script "$DEMO/import.json" --menu 32502 | grep -E '^(report|alert|dialog|file dialog|script)'
+
+step "What the project holds: elements by type and layer"
+"$HOSTSIM" show --project "$DEMO/project" | sed -n '/^\t"summary"/,/^\t}/p'
+
+step "Its undo steps and geographic reference"
+"$HOSTSIM" show --project "$DEMO/project" |
+  grep -E '"name": "Placing |"(latitude|longitude|eastings|northings|geodeticDatum|verticalDatum)":' | sed 's/^\t*//'
+
 step "The project's report log (the whole project: $HOSTSIM show --project $DEMO/project)"
 "$HOSTSIM" show --project "$DEMO/project" | sed -n '/"reportLog"/,/\]/p' 
