@@ -235,4 +235,18 @@ TEST_F(ImportCommand, AProjectWithoutOutlineCoordinatesOrOrthophotoIsImportedAll
   EXPECT_EQ(Project().geo.place.longitude, before.longitude);
 }
 
+TEST_F(ImportCommand, TheDeliveryIsAskedForInAnOpenFileDialogForZipArchives)
+{
+  TestUser user;
+  user.dialogs = {[](DialogSession& d) { ASSERT_TRUE(d.Click(15)); },
+                  [](DialogSession& d) { ASSERT_TRUE(d.Click(2)); }};
+  RunAs(user);
+  ASSERT_EQ(user.fileDialogs.size(), 1u);  // cancelled: nothing unpacked, the list again
+  EXPECT_EQ(user.fileDialogs[0].type, 0);
+  ASSERT_EQ(user.fileDialogs[0].filterTexts.size(), 1u);
+  EXPECT_EQ(user.fileDialogs[0].filterTexts[0].ToUtf8(), "*.zip");
+  EXPECT_EQ(user.opened, (Ids{32501, 32501}));
+  EXPECT_TRUE(import_test::Snapshot(ImportFolder()).empty());
+}
+
 }  // namespace
