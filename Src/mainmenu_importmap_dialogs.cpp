@@ -5,6 +5,7 @@
 
 #include "ACAPinc.h"
 #include "NumText.h"
+#include "StyleDialogItems.h"
 #include "import_folder_scan.h"
 #include "mainmenu_importmap.h"
 #include "terrain_import_ini.h"
@@ -169,114 +170,34 @@ short ProjectSelection(short message, short item, importmap_dg_data& data, DGMes
 
 constexpr short kRowItemA = 11;
 constexpr short kRowItemB = 18;
-constexpr short kIncludeBox = 25;
-constexpr short kPenField = 32;
-constexpr short kFillField = 39;
-constexpr short kFillPenField = 46;
-constexpr short kBackgroundField = 53;
-constexpr short kPenPicker = 60;
-constexpr short kFillPicker = 67;
-constexpr short kFillPenPicker = 74;
-constexpr short kBackgroundPicker = 81;
-constexpr short kSurfacePicker = 88;
-constexpr short kLayerPicker = 95;
 constexpr short kProjectName = 3;
 constexpr short kResetButton = 4;
 constexpr short kBaseMapRowA = 105;
 constexpr short kBaseMapRowB = 106;
-constexpr short kBaseMapBox = 107;
-constexpr short kBaseMapPenField = 108;
-constexpr short kBaseMapPenPicker = 109;
-constexpr short kBaseMapLayerPicker = 110;
-// A number field and its picker lie this many items apart.
-constexpr short kPickerDistance = kPenPicker - kPenField;
-static_assert(kFillPicker - kFillField == kPickerDistance && kFillPenPicker - kFillPenField == kPickerDistance &&
-                  kBackgroundPicker - kBackgroundField == kPickerDistance,
-              "every number field has its picker at the same distance");
-
-short Item(short first, int k)
-{
-  return static_cast<short>(first + k);
-}
-
-void AttachPicker(short dialId, short item, API_UserControlTypeID type)
-{
-  API_UCCallbackType control = {};
-  control.type = type;
-  control.dialogID = dialId;
-  control.itemID = item;
-  ACAPI_Interface(APIIo_SetUserControlCallbackID, &control);  // the pickers are a help; values work without
-}
-
-void SetPicker(short dialId, short item, API_UserControlTypeID type, short value)
-{
-  AttachPicker(dialId, item, type);
-  DGSetItemValLong(dialId, item, value);
-}
-
-// Each category's number field and, kPickerDistance items on, its picker.
-void SetColumn(short dialId, short firstField, API_UserControlTypeID type, const short* values)
-{
-  for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k) {
-    DGSetItemValLong(dialId, Item(firstField, k), values[k]);
-    SetPicker(dialId, Item(firstField, k + kPickerDistance), type, values[k]);
-  }
-}
-
-short GetShort(short dialId, short item)
-{
-  return static_cast<short>(DGGetItemValLong(dialId, item));
-}
 
 void ShowStyles(short dialId, const importmap_dg_data& data)
 {
   const terrain_import_ini& styles = *data.settings;
   if (data.t_scan->cursor != nullptr && data.t_scan->cursor->name != nullptr)
     DGSetItemText(dialId, kProjectName, GS::UniString(data.t_scan->cursor->name, CC_Default));
-  for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k)
-    DGSetItemValLong(dialId, Item(kIncludeBox, k), styles.ini_import[k] ? 1 : 0);
-  DGSetItemValLong(dialId, kBaseMapBox, styles.include_customs_2d ? 1 : 0);
-
-  SetColumn(dialId, kPenField, APIControl_Pen, styles.ini_pen);
-  DGSetItemValLong(dialId, kBaseMapPenField, styles.customs_2d_pen);
-  SetPicker(dialId, kBaseMapPenPicker, APIControl_Pen, styles.customs_2d_pen);
-  SetColumn(dialId, kFillField, APIControl_Fill, styles.ini_fill);
-  SetColumn(dialId, kFillPenField, APIControl_Pen, styles.ini_fillpen);
-  SetColumn(dialId, kBackgroundField, APIControl_BgPen, styles.ini_bckgrnd);
-  for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k)
-    SetPicker(dialId, Item(kSurfacePicker, k), APIControl_Material, styles.ini_surface[k]);
-  for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k)
-    SetPicker(dialId, Item(kLayerPicker, k), APIControl_Layer, styles.ini_layer[k]);
-  SetPicker(dialId, kBaseMapLayerPicker, APIControl_Layer, styles.customs_2d_layer);
+  ShowStyleItems(dialId, styles);
 
   // Only the categories of this import can be changed; the ticks are shown, not edited.
   for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k) {
-    DGDisableItem(dialId, Item(kIncludeBox, k));
+    DGDisableItem(dialId, StyleItem(kStyleIncludeBox, k));
     if (styles.ini_import[k])
       continue;
-    for (short first : {kRowItemA, kRowItemB, kPenField, kPenPicker, kFillField, kFillPicker, kFillPenField,
-                        kFillPenPicker, kBackgroundField, kBackgroundPicker, kSurfacePicker, kLayerPicker})
-      DGDisableItem(dialId, Item(first, k));
+    for (short first : {kRowItemA, kRowItemB, kStylePenField, kStylePenPicker, kStyleFillField, kStyleFillPicker,
+                        kStyleFillPenField, kStyleFillPenPicker, kStyleBackgroundField, kStyleBackgroundPicker,
+                        kStyleSurfacePicker, kStyleLayerPicker})
+      DGDisableItem(dialId, StyleItem(first, k));
   }
-  DGDisableItem(dialId, kBaseMapBox);
+  DGDisableItem(dialId, kStyleBaseMapBox);
   if (!styles.include_customs_2d)
-    for (short item : {kBaseMapRowA, kBaseMapRowB, kBaseMapPenField, kBaseMapPenPicker, kBaseMapLayerPicker})
+    for (short item :
+         {kBaseMapRowA, kBaseMapRowB, kStyleBaseMapPenField, kStyleBaseMapPenPicker, kStyleBaseMapLayerPicker})
       DGDisableItem(dialId, item);
-  DGHideItem(dialId, kBaseMapLayerPicker);
-}
-
-void ReadStyles(short dialId, terrain_import_ini& styles)
-{
-  for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k) {
-    styles.ini_pen[k] = GetShort(dialId, Item(kPenField, k));
-    styles.ini_fill[k] = GetShort(dialId, Item(kFillField, k));
-    styles.ini_fillpen[k] = GetShort(dialId, Item(kFillPenField, k));
-    styles.ini_bckgrnd[k] = GetShort(dialId, Item(kBackgroundField, k));
-    styles.ini_surface[k] = GetShort(dialId, Item(kSurfacePicker, k));
-    styles.ini_layer[k] = GetShort(dialId, Item(kLayerPicker, k));
-  }
-  styles.customs_2d_pen = GetShort(dialId, kBaseMapPenField);
-  styles.customs_2d_layer = GetShort(dialId, kBaseMapLayerPicker);
+  DGHideItem(dialId, kStyleBaseMapLayerPicker);
 }
 
 short ImportColors(short message, short item, importmap_dg_data& data)
@@ -287,7 +208,7 @@ short ImportColors(short message, short item, importmap_dg_data& data)
       ShowStyles(dialId, data);
       return 0;
     case DG_MSG_CLOSE:
-      ReadStyles(dialId, *data.settings);
+      ReadStyleItems(dialId, *data.settings);
       return 0;
     case DG_MSG_CLICK:
       if (item == kImportButton) {
@@ -304,17 +225,10 @@ short ImportColors(short message, short item, importmap_dg_data& data)
       }
       return 0;
     case DG_MSG_CHANGE:
-      if (item >= kPenField && item < kPenPicker)
-        DGSetItemValLong(dialId, static_cast<short>(item + kPickerDistance), DGGetItemValLong(dialId, item));
-      else if (item >= kPenPicker && item < kSurfacePicker)
-        DGSetItemValLong(dialId, static_cast<short>(item - kPickerDistance), DGGetItemValLong(dialId, item));
-      else if (item == kBaseMapPenField)
-        DGSetItemValLong(dialId, kBaseMapPenPicker, DGGetItemValLong(dialId, item));
-      else if (item == kBaseMapPenPicker)
-        DGSetItemValLong(dialId, kBaseMapPenField, DGGetItemValLong(dialId, item));
+      MirrorStyleItemChange(dialId, item);
       return 0;
     case DG_MSG_ITEMQUERY:
-      return (item >= kPenField && item < kPenPicker) || item == kBaseMapPenField ? 0 : 1;
+      return IsStyleNumberField(item) ? 0 : 1;
     default:
       return 0;
   }
