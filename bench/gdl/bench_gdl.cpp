@@ -32,6 +32,7 @@
 #include <vector>
 #include "ACAPinc.h"
 #include "GDLCreator.h"
+#include "Scene3dsWriter.h"
 #include "simple3ds.h"
 
 // --- Heap counting -----------------------------------------------------------
@@ -227,64 +228,12 @@ BENCHMARK(MaterialWalk)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // --- The whole 3D step from a file ----------------------------------------------
 
-void Put16(std::string& out, std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); }
-void Put32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
-void PutF(std::string& out, float v) { out.append(reinterpret_cast<const char*>(&v), 4); }
-std::string Chunk(std::uint16_t id, const std::string& body)
-{
-  std::string out;
-  Put16(out, id);
-  Put32(out, static_cast<std::uint32_t>(body.size() + 6));
-  return out + body;
-}
-
-// The scene as a little-endian 3DS file (materials by name, faces grouped by material).
-std::string Write3ds(const Simple3dsScene& scene)
-{
-  std::string data;
-  for (const Simple3dsMaterial& m : scene.materials) {
-    std::string body = Chunk(0xA000, m.name + '\0');
-    if (!m.texture.name.empty())
-      body += Chunk(0xA200, Chunk(0xA300, m.texture.name + '\0'));
-    data += Chunk(0xAFFF, body);
-  }
-  int n = 0;
-  for (const Simple3dsMesh& mesh : scene.meshes) {
-    std::string points, faces, uvs;
-    Put16(points, static_cast<std::uint16_t>(mesh.vertices.size()));
-    for (const Simple3dsVertex& v : mesh.vertices)
-      PutF(points, v.x), PutF(points, v.y), PutF(points, v.z);
-    Put16(uvs, static_cast<std::uint16_t>(mesh.uvs.size()));
-    for (const Simple3dsUV& uv : mesh.uvs)
-      PutF(uvs, uv.u), PutF(uvs, uv.v);
-    Put16(faces, static_cast<std::uint16_t>(mesh.faces.size()));
-    for (const Simple3dsFace& f : mesh.faces)
-      Put16(faces, f.a), Put16(faces, f.b), Put16(faces, f.c), Put16(faces, 0);
-    for (std::size_t m = 0; m < scene.materials.size(); ++m) {
-      std::string ids;
-      std::uint16_t count = 0;
-      for (std::size_t f = 0; f < mesh.faces.size(); ++f)
-        if (mesh.faces[f].material == m)
-          Put16(ids, static_cast<std::uint16_t>(f)), ++count;
-      std::string group = scene.materials[m].name + '\0';
-      Put16(group, count);
-      faces += Chunk(0x4130, group + ids);
-    }
-    const std::string mesh3ds = Chunk(0x4100, Chunk(0x4110, points) + Chunk(0x4120, faces) + Chunk(0x4140, uvs));
-    data += Chunk(0x4000, "Mesh" + std::to_string(n++) + '\0' + mesh3ds);
-  }
-  return Chunk(0x4D4D, Chunk(0x3D3D, data));
-}
-
 void Create3DFromFile(benchmark::State& state)
 {
   AttachHost();
   gKeep = false;
   const std::string path = "/tmp/bench_gdl_" + std::to_string(::getpid()) + ".3ds";
-  {
-    const std::string bytes = Write3ds(MakeScene(50));
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  scene3ds::Write3dsFile(path, MakeScene(50), "Mesh");
   CGDLCreator* creator = CGDLCreator::GetInstance();
   creator->Set3dsLocation(IO::Location(path.c_str()));
   std::int64_t peak = 0;

@@ -111,7 +111,7 @@ std::vector<DeliveryFile> SampleDelivery(const std::string& name)
   std::vector<DeliveryFile> files;
   auto folder = [&files](const std::string& path) { files.push_back({path, {}, false}); };
   auto scene = [&](const char* category, const Simple3dsScene& s) {
-    files.push_back({model + "3ds/" + category + ".3ds", Write3ds(s, category), true});
+    files.push_back({model + "3ds/" + category + ".3ds", scene3ds::Write3ds(s, category), true});
   };
 
   folder(model);

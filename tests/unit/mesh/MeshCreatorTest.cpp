@@ -1,6 +1,7 @@
 // The terrain mesh creator on small hand-made scenes: the contour and its
 // heights, level points and level lines, placement, and the failures.
 #include <chrono>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <string>

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 
-namespace sample {
+namespace scene3ds {
 namespace {
 
 // Chunks are written with a zero length and patched when they are closed.
@@ -203,4 +204,12 @@ std::vector<unsigned char> Write3ds(const Simple3dsScene& scene, const std::stri
   return out.Take();
 }
 
-}  // namespace sample
+bool Write3dsFile(const std::string& path, const Simple3dsScene& scene, const std::string& objectName)
+{
+  const std::vector<unsigned char> bytes = Write3ds(scene, objectName);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace scene3ds
