@@ -9,22 +9,13 @@
 #include <vector>
 
 #include "ProcessRun.hpp"
+#include "SettingsFileKeys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The 53 keys in the order the settings file holds them.
-const char* const kSettingsKeys[] = {
-    "include_terrain", "include_houses", "include_roads", "include_fences", "include_customobj", "include_water",
-    "include_vegetation", "pen_terrain", "pen_houses", "pen_roads", "pen_fences", "pen_customobj", "pen_water",
-    "pen_vegetation", "fill_terrain", "fill_houses", "fill_roads", "fill_fences", "fill_customobj", "fill_water",
-    "fill_vegetation", "fillpen_terrain", "fillpen_houses", "fillpen_roads", "fillpen_fences", "fillpen_customobj",
-    "fillpen_water", "fillpen_vegetation", "bckgrnd_terrain", "bckgrnd_houses", "bckgrnd_roads", "bckgrnd_fences",
-    "bckgrnd_customobj", "bckgrnd_water", "bckgrnd_vegetation", "surface_terrain", "surface_houses", "surface_roads",
-    "surface_fences", "surface_customobj", "surface_water", "surface_vegetation", "layer_terrain", "layer_houses",
-    "layer_roads", "layer_fences", "layer_customobj", "layer_water", "layer_vegetation", "include_customs_2d",
-    "customs_2d_pen", "customs_2d_layer", "user_import_folder"};
+using settings_keys::kFileKeys;
 
 std::string BuiltAddOn(int generation)
 {
@@ -97,7 +88,7 @@ TEST_P(SettingsEveryGeneration, OkWritesTheUserFileWithTheChangedPenAndTheOtherI
   const std::string file = ReadWholeFile(run.UserSettingsFile());
   const std::string shipped = ReadWholeFile(run.addon + "/terrainsettings.txt");
   std::string expected;
-  for (const std::string key : kSettingsKeys) {
+  for (const std::string key : kFileKeys) {
     std::string value = key == "pen_terrain" ? "7" : IniValue(shipped, key);
     if (key == "user_import_folder")
       value = IniValue(file, key);  // the default folder, checked below
