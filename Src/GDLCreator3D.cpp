@@ -3,8 +3,12 @@
 // triangles. Edges between faces that meet at less than the smoothing angle
 // are written as smooth edges.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include "BinFileHelper.h"
@@ -119,16 +123,22 @@ struct EdgeRecord {
   Int32 dir2;   // 0 while there is no second face
   Int32 status; // 0, or 2 for a smooth edge
   Int32 number; // from 1 in the body
+  Int32 key;    // the index of its key
   Int32 next;   // the next record of the same key, -1 for the last
+  Int32 nextOpen; // the next record of the key still without second face and of the same direction
 };
 
-// The records of one key (low, high), in creation order.
+// The records of one key (low, high), in creation order. The records that still
+// wait for a second face are kept apart by their direction, so that a face
+// meets only the records it closes: every face that runs the same way along a
+// much shared edge costs the same.
 struct EdgeKey {
   Int32 high;
   Int32 first;
   Int32 last;
   Int32 count;
   Int32 nextOfLow;  // the next key with the same lower vertex, -1 for the last
+  Int32 open[2];    // the first open record with direction -1 and +1, -1 for none
 };
 
 // Writes the meshes of one scene. The working data of a mesh lives while that
@@ -152,6 +162,7 @@ private:
   void WriteVertices(const Simple3dsMesh& mesh);
   void CollectEdges();
   void Repair(const EdgeKey& key);
+  void NoteRecordFaces();
   Int32 EdgeValue(std::size_t takenIndex, int edge) const;
   double Angle(Int32 face1, Int32 face2) const;
   bool Smooth(Int32 face1, Int32 face2) const { return Angle(face1, face2) < smoothingAngle_; }
@@ -179,6 +190,9 @@ private:
   std::vector<EdgeKey> keys_;
   std::vector<Int32> firstKeyOfLow_;   // by 3DS vertex index, -1 for none
   std::vector<Int32> faceEdgeKey_;     // per taken face and edge, the index of its key
+  std::vector<Int32> faceEdgeFirst_;   // per taken face and edge, the first record of the key holding the face
+  std::vector<Int32> faceEdgeLast_;    // ... and the last one (record numbers, 0 for none)
+  std::vector<Int32> takenIndex_;      // by mesh face, its place in taken_ (valid for the body's faces only)
   std::vector<Int32> sharedKeys_;      // keys with two or more records
 };
 
@@ -263,6 +277,7 @@ void SceneWriter::WriteMesh(const Simple3dsMesh& mesh, std::size_t materialCount
     scaled_[i] = Simple3dsVertex{v.x * 1000.0f, v.y * 1000.0f, v.z * 1000.0f};
   }
   vertexNumber_.assign(mesh.vertices.size(), 0);
+  takenIndex_.assign(mesh.faces.size(), 0);
   firstKeyOfLow_.assign(mesh.vertices.size(), -1);
   CheckFaces(mesh);
   SortFacesByBody(mesh, materialCount);
@@ -349,33 +364,35 @@ void SceneWriter::CollectEdges()
       Int32 keyNo = firstKeyOfLow_[static_cast<std::size_t>(low)];
       while (keyNo != -1 && keys_[static_cast<std::size_t>(keyNo)].high != high)
         keyNo = keys_[static_cast<std::size_t>(keyNo)].nextOfLow;
-      bool given = false;
       if (keyNo == -1) {
         keyNo = static_cast<Int32>(keys_.size());
-        keys_.push_back(EdgeKey{high, -1, -1, 0, firstKeyOfLow_[static_cast<std::size_t>(low)]});
+        keys_.push_back(EdgeKey{high, -1, -1, 0, firstKeyOfLow_[static_cast<std::size_t>(low)], {-1, -1}});
         firstKeyOfLow_[static_cast<std::size_t>(low)] = keyNo;
-      } else {
-        for (Int32 r = keys_[keyNo].first; r != -1; r = records_[r].next) {
-          EdgeRecord& record = records_[r];
-          if (record.face2 == -1 && record.dir1 == -dir) {
-            record.face2 = f;
-            record.dir2 = dir;
-            record.status = Smooth(record.face1, f) ? 2 : 0;
-            given = true;
-          }
-        }
       }
       faceEdgeKey_[t * 3 + static_cast<std::size_t>(i)] = keyNo;
-      if (given)
-        continue;
 
-      EdgeKey& key = keys_[keyNo];
+      // Every open record of the opposite direction takes this face as its second.
+      Int32& opposite = keys_[static_cast<std::size_t>(keyNo)].open[dir > 0 ? 0 : 1];
+      if (opposite != -1) {
+        for (Int32 r = opposite; r != -1; r = records_[static_cast<std::size_t>(r)].nextOpen) {
+          EdgeRecord& record = records_[static_cast<std::size_t>(r)];
+          record.face2 = f;
+          record.dir2 = dir;
+          record.status = Smooth(record.face1, f) ? 2 : 0;
+        }
+        opposite = -1;
+        continue;
+      }
+
+      EdgeKey& key = keys_[static_cast<std::size_t>(keyNo)];
+      Int32& same = key.open[dir > 0 ? 1 : 0];
       const Int32 r = static_cast<Int32>(records_.size());
-      records_.push_back(EdgeRecord{low, high, f, dir, -1, 0, 0, r + 1, -1});
+      records_.push_back(EdgeRecord{low, high, f, dir, -1, 0, 0, r + 1, keyNo, -1, same});
+      same = r;
       if (key.last == -1)
         key.first = r;
       else
-        records_[key.last].next = r;
+        records_[static_cast<std::size_t>(key.last)].next = r;
       key.last = r;
       if (++key.count == 2)
         sharedKeys_.push_back(keyNo);
@@ -383,51 +400,163 @@ void SceneWriter::CollectEdges()
   }
 }
 
+// The faces of one side of a shared edge, grouped by their normal: faces with
+// the same normal lie at the same angle to any other face, so the search for
+// the nearest face looks at each normal once, whatever the number of copies.
+// Each group knows the places its faces hold in the side's list, which change
+// as faces are taken out.
+class NormalGroups {
+public:
+  NormalGroups(const std::vector<Int32>& faces, const std::vector<API_Coord3D>& normals) : faces_(faces)
+  {
+    std::map<std::array<std::uint64_t, 3>, std::size_t> byNormal;
+    groupAt_.reserve(faces.size());
+    for (std::size_t place = 0; place < faces.size(); ++place) {
+      const API_Coord3D& n = normals[static_cast<std::size_t>(faces[place])];
+      const auto inserted = byNormal.emplace(std::array<std::uint64_t, 3>{Bits(n.x), Bits(n.y), Bits(n.z)},
+                                             groups_.size());
+      if (inserted.second)
+        groups_.push_back(Group{faces[place], {}});
+      groups_[inserted.first->second].places.insert(place);
+      groupAt_.push_back(inserted.first->second);
+    }
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      liveAt_.push_back(live_.size());
+      live_.push_back(g);
+    }
+  }
+
+  // The place of the first face at the smallest angle to `face`, as a walk of
+  // the list that keeps only strictly smaller angles finds it.
+  template <class AngleOf>
+  std::size_t Nearest(AngleOf angleOf) const
+  {
+    double best = 181.0;
+    std::size_t bestPlace = 0;
+    bool found = false;
+    for (std::size_t g : live_) {
+      const Group& group = groups_[g];
+      const double angle = angleOf(group.face);
+      const std::size_t place = *group.places.begin();
+      if (angle < best || (found && angle == best && place < bestPlace)) {
+        best = angle;
+        bestPlace = place;
+        found = true;
+      }
+    }
+    return bestPlace;
+  }
+
+  // The list's last face moves into the place of the face taken out.
+  void Remove(std::size_t place)
+  {
+    const std::size_t last = faces_.size() - 1;
+    Forget(groupAt_[place], place);
+    if (place != last) {
+      const std::size_t moved = groupAt_[last];
+      groups_[moved].places.erase(last);
+      groups_[moved].places.insert(place);
+      groupAt_[place] = moved;
+      faces_[place] = faces_[last];
+    }
+    groupAt_.pop_back();
+    faces_.pop_back();
+  }
+
+  Int32 At(std::size_t place) const { return faces_[place]; }
+  bool Empty() const { return faces_.empty(); }
+  Int32 Back() const { return faces_.back(); }
+  void PopBack() { Remove(faces_.size() - 1); }
+
+private:
+  struct Group {
+    Int32 face;                   // one face of the group: all have its normal
+    std::set<std::size_t> places; // the places of the group's faces in the list
+  };
+
+  static std::uint64_t Bits(double value)
+  {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
+
+  void Forget(std::size_t g, std::size_t place)
+  {
+    groups_[g].places.erase(place);
+    if (!groups_[g].places.empty())
+      return;
+    const std::size_t at = liveAt_[g];
+    live_[at] = live_.back();
+    liveAt_[live_[at]] = at;
+    live_.pop_back();
+  }
+
+  std::vector<Int32> faces_;
+  std::vector<Group> groups_;
+  std::vector<std::size_t> groupAt_;  // by place, the group of the face there
+  std::vector<std::size_t> live_;     // the groups that still hold faces, in any order
+  std::vector<std::size_t> liveAt_;   // by group, its place in live_
+};
+
 // Pairs the faces of an edge that more than one record holds anew: each face
 // of the smaller side meets the face of the other side nearest to it in angle.
 void SceneWriter::Repair(const EdgeKey& key)
 {
   std::vector<Int32> positive, negative;
-  for (Int32 r = key.first; r != -1; r = records_[r].next) {
-    const EdgeRecord& record = records_[r];
+  for (Int32 r = key.first; r != -1; r = records_[static_cast<std::size_t>(r)].next) {
+    const EdgeRecord& record = records_[static_cast<std::size_t>(r)];
     (record.dir1 > 0 ? positive : negative).push_back(record.face1);
     if (record.face2 != -1)
       (record.dir2 > 0 ? positive : negative).push_back(record.face2);
   }
   const bool positiveSmaller = positive.size() < negative.size();
   std::vector<Int32>& smaller = positiveSmaller ? positive : negative;
-  std::vector<Int32>& larger = positiveSmaller ? negative : positive;
+  NormalGroups larger(positiveSmaller ? negative : positive, normals_);
 
   std::vector<Int32> pairing;
   while (!smaller.empty()) {
     const Int32 f = smaller.back();
     smaller.pop_back();
     pairing.push_back(f);
-    double best = 181.0;
-    std::size_t bestIndex = 0;
-    for (std::size_t j = 0; j < larger.size(); ++j) {
-      const double angle = Angle(f, larger[j]);
-      if (angle < best) {
-        best = angle;
-        bestIndex = j;
-      }
-    }
-    pairing.push_back(larger[bestIndex]);
-    larger[bestIndex] = larger.back();
-    larger.pop_back();
+    const std::size_t nearest = larger.Nearest([&](Int32 g) { return Angle(f, g); });
+    pairing.push_back(larger.At(nearest));
+    larger.Remove(nearest);
   }
-  while (!larger.empty()) {
-    pairing.push_back(larger.back());
-    larger.pop_back();
+  while (!larger.Empty()) {
+    pairing.push_back(larger.Back());
+    larger.PopBack();
     pairing.push_back(-1);
   }
 
   std::size_t n = 0;
-  for (Int32 r = key.first; r != -1; r = records_[r].next, ++n) {
-    EdgeRecord& record = records_[r];
+  for (Int32 r = key.first; r != -1; r = records_[static_cast<std::size_t>(r)].next, ++n) {
+    EdgeRecord& record = records_[static_cast<std::size_t>(r)];
     record.face1 = 2 * n < pairing.size() ? pairing[2 * n] : -1;
     record.face2 = 2 * n + 1 < pairing.size() ? pairing[2 * n + 1] : -1;
     record.status = record.face1 != -1 && record.face2 != -1 && Smooth(record.face1, record.face2) ? 2 : 0;
+  }
+}
+
+// For every face and edge, the first and the last record of the edge that
+// hold the face, in one walk over the records in creation order.
+void SceneWriter::NoteRecordFaces()
+{
+  faceEdgeFirst_.assign(taken_.size() * 3, 0);
+  faceEdgeLast_.assign(taken_.size() * 3, 0);
+  for (const EdgeRecord& record : records_) {
+    for (Int32 f : {record.face1, record.face2}) {
+      if (f == -1)
+        continue;
+      const std::size_t base = static_cast<std::size_t>(takenIndex_[static_cast<std::size_t>(f)]) * 3;
+      for (std::size_t i = base; i < base + 3; ++i) {
+        if (faceEdgeKey_[i] != record.key)
+          continue;
+        if (faceEdgeFirst_[i] == 0)
+          faceEdgeFirst_[i] = record.number;
+        faceEdgeLast_[i] = record.number;
+      }
+    }
   }
 }
 
@@ -436,21 +565,10 @@ void SceneWriter::Repair(const EdgeKey& key)
 // vertex index, else minus the number of the last such record.
 Int32 SceneWriter::EdgeValue(std::size_t takenIndex, int edge) const
 {
-  const Int32 f = taken_[takenIndex];
-  const Simple3dsFace& face = faces_[f];
+  const Simple3dsFace& face = faces_[taken_[takenIndex]];
   const Int32 corners[3] = {face.a, face.b, face.c};
-  const bool ascending = corners[edge] < corners[(edge + 1) % 3];
-  const EdgeKey& key = keys_[static_cast<std::size_t>(faceEdgeKey_[takenIndex * 3 + static_cast<std::size_t>(edge)])];
-  Int32 first = 0, last = 0;
-  for (Int32 r = key.first; r != -1; r = records_[r].next) {
-    const EdgeRecord& record = records_[r];
-    if (record.face1 != f && record.face2 != f)
-      continue;
-    if (first == 0)
-      first = record.number;
-    last = record.number;
-  }
-  return ascending ? first : -last;
+  const std::size_t at = takenIndex * 3 + static_cast<std::size_t>(edge);
+  return corners[edge] < corners[(edge + 1) % 3] ? faceEdgeFirst_[at] : -faceEdgeLast_[at];
 }
 
 void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
@@ -458,6 +576,8 @@ void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
   const std::size_t body = static_cast<std::size_t>(material + 1);
   taken_.assign(bodyFaces_.begin() + static_cast<std::ptrdiff_t>(bodyStart_[body]),
                 bodyFaces_.begin() + static_cast<std::ptrdiff_t>(bodyStart_[body + 1]));
+  for (std::size_t t = 0; t < taken_.size(); ++t)
+    takenIndex_[static_cast<std::size_t>(taken_[t])] = static_cast<Int32>(t);
 
   row_.Clear();
   if (material < 0)
@@ -479,6 +599,7 @@ void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
   CollectEdges();
   for (Int32 keyNo : sharedKeys_)
     Repair(keys_[static_cast<std::size_t>(keyNo)]);
+  NoteRecordFaces();
 
   for (const EdgeRecord& record : records_) {
     row_.Clear();
@@ -532,7 +653,10 @@ void CrossVect(API_Coord3D& result, const API_Coord3D& a, const API_Coord3D& b)
 
 void Normalize(API_Coord3D& v)
 {
-  const double length = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+  double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  // Beyond float's range the length is kept as it is: the cast would be undefined.
+  if (length <= static_cast<double>(std::numeric_limits<float>::max()))
+    length = static_cast<float>(length);
   v.x /= length;
   v.y /= length;
   v.z /= length;
