@@ -16,9 +16,22 @@
 //                       faces by body in one pass instead; this shows what the
 //                       walk would cost
 //   BM_Create3DFromFile the whole 3D step from a 3DS file: load, parse, write
+//   BM_SharedEdge/k     16 000 faces on one edge (a 128 KB model), timed
+//                       against the plain writer of the tests, which looks at
+//                       every record of an edge for every face; each round
+//                       prints both times and their ratio, the counters hold
+//                       the median ratio:
+//                       /0 copies of one triangle, one winding
+//                       /1 copies of one triangle, windings alternating
+//                       /2 a fan of triangles whose corners all differ,
+//                          windings alternating (the nearest-face search of
+//                          such an edge still looks at every face of the
+//                          other side)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +45,7 @@
 #include <vector>
 #include "ACAPinc.h"
 #include "GDLCreator.h"
+#include "PlainScript3D.h"
 #include "Scene3dsWriter.h"
 #include "simple3ds.h"
 
@@ -259,6 +273,74 @@ void Create3DFromFile(benchmark::State& state)
   state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
 }
 BENCHMARK(Create3DFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- Many faces on one edge ------------------------------------------------------
+
+Simple3dsScene SharedEdgeScene(int kind)
+{
+  constexpr int kFaces = 16000;
+  Simple3dsScene scene;
+  Simple3dsMesh mesh;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}};
+  if (kind == 2) {
+    mesh.vertices.pop_back();
+    for (int k = 0; k < kFaces; ++k) {
+      const double r = 2.0 * 3.141592653589793 * k / kFaces;
+      mesh.vertices.push_back({0.5f, float(std::cos(r)), float(std::sin(r))});
+    }
+  }
+  for (int f = 0; f < kFaces; ++f) {
+    Simple3dsFace face;
+    const bool turned = kind != 0 && f % 2 == 1;
+    face.a = turned ? 1 : 0;
+    face.b = turned ? 0 : 1;
+    face.c = static_cast<std::uint16_t>(kind == 2 ? 2 + f : 2);
+    mesh.faces.push_back(face);
+  }
+  scene.meshes.push_back(std::move(mesh));
+  return scene;
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void SharedEdge(benchmark::State& state)
+{
+  AttachHost();
+  gKeep = false;
+  const Simple3dsScene scene = SharedEdgeScene(static_cast<int>(state.range(0)));
+  CGDLCreator* creator = CGDLCreator::GetInstance();
+  creator->SetSmoothingAngle(45);
+  creator->SetRemoveDuplicateFaces(false);
+  int materials = 0;
+  // Warm runs of both before the rounds.
+  creator->Create3DFromScene(scene, 0, materials);
+  benchmark::DoNotOptimize(gdl_plain::PlainWriter(45, false).Write(scene).size());
+  std::vector<double> ratios;
+  std::uint64_t rows = 0;
+  int round = 0;
+  for (auto _ : state) {
+    gBytes = gRows = 0;
+    auto start = std::chrono::steady_clock::now();
+    creator->Create3DFromScene(scene, 0, materials);
+    const double ours = Seconds(start);
+    rows = gRows;
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(gdl_plain::PlainWriter(45, false).Write(scene).size());
+    const double plain = Seconds(start);
+    ratios.push_back(plain / ours);
+    std::fprintf(stderr, "shared edge %d, round %d: ours %.4f s, plain %.4f s, plain/ours %.1f\n",
+                 static_cast<int>(state.range(0)), ++round, ours, plain, plain / ours);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  std::fprintf(stderr, "shared edge %d: median plain/ours %.1f\n", static_cast<int>(state.range(0)), median);
+  state.counters["median_plain_over_ours"] = median;
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(SharedEdge)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
