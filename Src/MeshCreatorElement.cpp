@@ -236,6 +236,9 @@ int CreatePieces(API_Element& element, const API_ElementMemo& memo, Int32 n,
     return APIERR_IRREGULARPOLY;
 
   const Int32 pieceCount = std::min(list.count, Entries(list.pieces));
+  // A count of pieces with an empty list is no piece either.
+  if (pieceCount <= 0)
+    return APIERR_IRREGULARPOLY;
   const double* contourHeights = *memo.meshPolyZ;
   const std::size_t nLevelCoords = points.size() + 2 * lines.size();
   const std::size_t nSubLines = points.size() + lines.size();

@@ -334,12 +334,51 @@ TEST_F(MeshElementTest, PointNumberBeyondTheContourGivesHeightZero)
   EXPECT_EQ(Host().LiveRegularizedPieces(), 0);
 }
 
+// While it lives, 'REPO' tells of its pieces but hands an empty list.
+class EmptyPieceList {
+public:
+  EmptyPieceList() : original_(devkit::Table()), patched_(*original_)
+  {
+    host_ = original_;
+    patched_.goodiesRegularize = [](const API_RegularizedPoly* request, Int32* count,
+                                    API_RegularizedPoly*** pieces) -> GSErrCode {
+      const GSErrCode err = host_->goodiesRegularize(request, count, pieces);
+      if (err == NoError && *pieces != nullptr) {
+        for (Int32 i = 0; i < *count; ++i)
+          host_->goodiesDisposeRegularized(&(**pieces)[i]);
+        GSHandle list = reinterpret_cast<GSHandle>(*pieces);
+        BMKillHandle(&list);
+        *pieces = reinterpret_cast<API_RegularizedPoly**>(BMAllocateHandle(0, ALLOCATE_CLEAR, 0));
+      }
+      return err;
+    };
+    const IO::Location location = devkit::OwnLocation();
+    DevKitAddOnRecord.attach(&patched_, devkit::OwnResModule(), &location);
+  }
+  ~EmptyPieceList()
+  {
+    const IO::Location location = devkit::OwnLocation();
+    DevKitAddOnRecord.attach(original_, devkit::OwnResModule(), &location);
+  }
+
+private:
+  static inline const HostTable* host_ = nullptr;
+  const HostTable* original_;
+  HostTable patched_;
+};
+
 TEST_F(MeshElementTest, RegularisationWithoutPiecesIsAFailure)
 {
+  const Int64 handles = FrameworkHost::LiveHandleCount();
   // Four times the same point: refused, and nothing regular is left of it.
   EXPECT_EQ(CreateElement({{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, {}, {}, 0.0), APIERR_IRREGULARPOLY);
+  {
+    EmptyPieceList empty;
+    EXPECT_EQ(CreateElement(kBowTie, {}, {}, 0.0), APIERR_IRREGULARPOLY);
+  }
   EXPECT_TRUE(Meshes().empty());
   EXPECT_EQ(Host().LiveRegularizedPieces(), 0);
+  EXPECT_EQ(FrameworkHost::LiveHandleCount(), handles);
 }
 
 TEST_F(MeshElementTest, HostFailuresEndTheStepWithTheirCode)
