@@ -130,7 +130,7 @@ int CGDLCreator::CreateLibpart(IO::Location file3ds, API_LibPart* libPart, API_B
 
   // A box that is not finite would put "nan" into the scripts.
   if (box == nullptr || !IsFinite(*box)) {
-    ACAPI_WriteReport("Error creating libpart", true);
+    ACAPI_WriteReport("Error: the extent of the libpart is not finite!", true);
     return 2;
   }
 

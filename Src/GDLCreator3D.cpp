@@ -22,6 +22,8 @@ const char* const kRule = "! ---------------------------------------------------
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-6;
+// The most bodies (meshes times materials and one) a script may hold.
+constexpr std::size_t kMaxBodies = 2000000;
 
 float FiniteOrZero(float value)
 {
@@ -97,6 +99,28 @@ std::string TextureBaseName(const std::string& mapName)
   return mapName.size() > 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
 }
 
+// A name from the file keeps at most this many bytes before its index, so
+// that every row that holds it stays far below the row limit.
+constexpr std::size_t kMaxNameBytes = 127;
+
+// The text cut to at most `maxBytes` bytes, never inside a UTF-8 character
+// (at most three continuation bytes are given back).
+std::string CutAtCharacter(std::string text, std::size_t maxBytes)
+{
+  if (text.size() <= maxBytes)
+    return text;
+  std::size_t cut = maxBytes;
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
+    --cut;
+  text.resize(cut);
+  return text;
+}
+
+std::string CleanName(const std::string& name)
+{
+  return CutAtCharacter(GDLStringText(name), kMaxNameBytes);
+}
+
 SceneNames MakeSceneNames(const std::vector<Simple3dsMaterial>& materials)
 {
   SceneNames names;
@@ -104,10 +128,10 @@ SceneNames MakeSceneNames(const std::vector<Simple3dsMaterial>& materials)
   std::set<std::string> usedTextures;
   for (std::size_t i = 0; i < materials.size(); ++i) {
     const std::string index = std::to_string(i);
-    names.materials.push_back(UniqueName(GDLStringText(materials[i].name) + index, i, usedMaterials));
+    names.materials.push_back(UniqueName(CleanName(materials[i].name) + index, i, usedMaterials));
     std::string texture;
     if (!materials[i].texture.name.empty())
-      texture = UniqueName(GDLStringText(TextureBaseName(materials[i].texture.name)) + index, i, usedTextures);
+      texture = UniqueName(CleanName(TextureBaseName(materials[i].texture.name)) + index, i, usedTextures);
     names.textures.push_back(texture);
   }
   return names;
@@ -746,6 +770,14 @@ int CGDLCreator::Create3DFromScene(const Simple3dsScene& scene, int pictOffset, 
 int CGDLCreator::Write3DScene(const Simple3dsScene& scene, int pictOffset, int& materialCount)
 {
   const std::vector<Simple3dsMaterial>& materials = scene.materials;
+  // Every mesh writes a body per material and one without, eight rows even
+  // when it is empty: a small file of many meshes and materials would make a
+  // script of gigabytes.
+  if (scene.meshes.size() > kMaxBodies / (materials.size() + 1)) {
+    ACAPI_WriteReport("Error: 3DS File (%s) has too many meshes and materials!", true,
+                      m_3dsLocation.ToDisplayText().ToCStr().Get());
+    return 2;
+  }
   const SceneNames names = MakeSceneNames(materials);
 
   int picture = pictOffset;

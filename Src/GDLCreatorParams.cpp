@@ -26,19 +26,45 @@ std::string Description(int parameterNumber)
   return ListItem(kDescriptionListId, parameterNumber);
 }
 
-// Releases the record handle with the array values of its records.
-void DisposeRecords(API_AddParType** records, int count)
-{
-  if (records == nullptr)
-    return;
-  for (int i = 0; i < count; ++i) {
-    API_AddParType& par = (*records)[i];
-    if (par.typeMod == API_ParArray && par.value.array != nullptr)
-      BMKillHandle(&par.value.array);
+// Releases the record handle with the array values of its records when the
+// list is done with, also when building a description runs out of memory.
+class Records {
+public:
+  Records(GSHandle handle, int count) : records_(reinterpret_cast<API_AddParType**>(handle)), count_(count) {}
+  ~Records()
+  {
+    for (int i = 0; i < count_; ++i) {
+      API_AddParType& par = (*records_)[i];
+      if (par.typeMod == API_ParArray && par.value.array != nullptr)
+        BMKillHandle(&par.value.array);
+    }
+    GSHandle handle = reinterpret_cast<GSHandle>(records_);
+    BMKillHandle(&handle);
   }
-  GSHandle handle = reinterpret_cast<GSHandle>(records);
-  BMKillHandle(&handle);
-}
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+
+  API_AddParType** Get() const { return records_; }
+  API_AddParType* operator[](int number) const { return &(*records_)[number - 1]; }
+
+private:
+  API_AddParType** records_;
+  int count_;
+};
+
+// A memory handle of this call, released when the call ends.
+class LocalHandle {
+public:
+  explicit LocalHandle(GSHandle handle = nullptr) : handle_(handle) {}
+  ~LocalHandle() { BMKillHandle(&handle_); }
+  LocalHandle(const LocalHandle&) = delete;
+  LocalHandle& operator=(const LocalHandle&) = delete;
+
+  GSHandle& Get() { return handle_; }
+
+private:
+  GSHandle handle_;
+};
 
 }  // namespace
 
@@ -77,10 +103,12 @@ int CGDLCreator::CreateParameters(API_LibPart* libPart, int materialCount, int t
     return 2;
   const int count = kFixedParameters + materialCount;
   GSHandle recordHandle = BMAllocateHandle(static_cast<GSSize>(count * sizeof(API_AddParType)), ALLOCATE_CLEAR, 0);
-  if (recordHandle == nullptr || BMError() != NoError)
+  if (recordHandle == nullptr || BMError() != NoError) {
+    BMKillHandle(&recordHandle);
     return 2;
-  API_AddParType** records = reinterpret_cast<API_AddParType**>(recordHandle);
-  auto par = [&](int number) { return &(*records)[number - 1]; };
+  }
+  const Records records(recordHandle, count);
+  auto par = [&](int number) { return records[number]; };
 
   const double pen = m_pen, fillPen = m_fillPen, backPen = m_backPen, fill = m_fill, surface = m_surface;
   AddParameter(par(1), APIParT_Length, 0, "ZZYZX", Description(1).c_str(), box->zMax - box->zMin, nullptr);
@@ -110,26 +138,27 @@ int CGDLCreator::CreateParameters(API_LibPart* libPart, int materialCount, int t
 
   // The text arrays hold one element when the part has no 2D text.
   const int n = textCount > 0 ? textCount : 1;
-  GSHandle texts = BMAllocateHandle(static_cast<GSSize>(n * sizeof(GS::uchar_t)), ALLOCATE_CLEAR, 0);
-  GSHandle centers = texts != nullptr ? BMAllocateHandle(static_cast<GSSize>(n * 2 * sizeof(double)), ALLOCATE_CLEAR, 0)
-                                      : nullptr;
-  GSHandle angles = centers != nullptr ? BMAllocateHandle(static_cast<GSSize>(n * sizeof(double)), ALLOCATE_CLEAR, 0)
-                                       : nullptr;
-  GSErrCode copied = angles != nullptr ? NoError : ErrMemoryFull;
-  if (copied == NoError)
-    copied = AddParameterArray(par(23), APIParT_CString, 0x81, "string_2d", Description(23).c_str(), n, 1, &texts);
-  if (copied == NoError)
-    copied = AddParameterArray(par(24), APIParT_Length, 0x81, "stringCenterPos", Description(24).c_str(), n, 2,
-                               &centers);
-  if (copied == NoError)
-    copied = AddParameterArray(par(25), APIParT_Angle, 0x81, "stringAngle", Description(25).c_str(), n, 1, &angles);
-  BMKillHandle(&texts);
-  BMKillHandle(&centers);
-  BMKillHandle(&angles);
-  if (copied != NoError) {
-    DisposeRecords(records, count);
-    return 2;
+  GSErrCode copied = ErrMemoryFull;
+  {
+    LocalHandle texts(BMAllocateHandle(static_cast<GSSize>(n * sizeof(GS::uchar_t)), ALLOCATE_CLEAR, 0));
+    LocalHandle centers(texts.Get() != nullptr
+                            ? BMAllocateHandle(static_cast<GSSize>(n * 2 * sizeof(double)), ALLOCATE_CLEAR, 0)
+                            : nullptr);
+    LocalHandle angles(centers.Get() != nullptr
+                           ? BMAllocateHandle(static_cast<GSSize>(n * sizeof(double)), ALLOCATE_CLEAR, 0)
+                           : nullptr);
+    if (angles.Get() != nullptr)
+      copied = AddParameterArray(par(23), APIParT_CString, 0x81, "string_2d", Description(23).c_str(), n, 1,
+                                 &texts.Get());
+    if (copied == NoError)
+      copied = AddParameterArray(par(24), APIParT_Length, 0x81, "stringCenterPos", Description(24).c_str(), n, 2,
+                                 &centers.Get());
+    if (copied == NoError)
+      copied = AddParameterArray(par(25), APIParT_Angle, 0x81, "stringAngle", Description(25).c_str(), n, 1,
+                                 &angles.Get());
   }
+  if (copied != NoError)
+    return 2;
 
   AddParameter(par(26), APIParT_Integer, 0x81, "nElem2D", Description(26).c_str(), textCount, nullptr);
   AddParameter(par(27), APIParT_Title, 0, "gs_3D_representation", Description(27).c_str(), 0, nullptr);
@@ -146,19 +175,19 @@ int CGDLCreator::CreateParameters(API_LibPart* libPart, int materialCount, int t
 
   const double a = box->xMax - box->xMin;
   const double b = box->yMax - box->yMin;
-  GSHandle section = nullptr;
-  ACAPI_LibPart_GetSect_ParamDef(libPart, records, a, b, nullptr, &section);
-  // A list that the host could not build is not added as an empty section.
-  if (section != nullptr) {
-    API_LibPartDetails details = {};
-    details.autoHotspot = true;
-    details.useBoundingBox = true;
-    ACAPI_LibPart_SetDetails_ParamDef(libPart, section, &details);
-    API_LibPartSection header = {};
-    header.sectType = API_SectParamDef;
-    ACAPI_LibPart_AddSection(&header, section, nullptr);
-    BMKillHandle(&section);
+  LocalHandle section;
+  // A part without its parameter list is no finished part.
+  if (ACAPI_LibPart_GetSect_ParamDef(libPart, records.Get(), a, b, nullptr, &section.Get()) != NoError ||
+      section.Get() == nullptr) {
+    ACAPI_WriteReport("Error creating the parameter list of the libpart", true);
+    return 2;
   }
-  DisposeRecords(records, count);
+  API_LibPartDetails details = {};
+  details.autoHotspot = true;
+  details.useBoundingBox = true;
+  ACAPI_LibPart_SetDetails_ParamDef(libPart, section.Get(), &details);
+  API_LibPartSection header = {};
+  header.sectType = API_SectParamDef;
+  ACAPI_LibPart_AddSection(&header, section.Get(), nullptr);
   return 0;
 }

@@ -3,9 +3,11 @@
 // record, and the rows as AddRow hands them to the host.
 #include <cmath>
 #include <limits>
+#include <new>
 #include "FrameworkHost/Services.hpp"
 #include "GdlTestHost.h"
 #include "NumText.h"
+#include "Scene3dsWriter.h"
 
 using namespace gdl_test;
 
@@ -176,13 +178,46 @@ TEST_F(LibpartTest, HostFailuresAreReportedAndLeaveTheCallersRecord)
 
 TEST_F(LibpartTest, ABoxThatIsNotFiniteMakesNoPart)
 {
-  API_Box3D box = kBox;
-  box.zMax = std::numeric_limits<double>::infinity();
-  API_LibPart part = CallerRecord("Endless");
-  EXPECT_EQ(Create(Fixture("golden.3ds"), &part, box), 2);
-  EXPECT_TRUE(Unchanged(part, "Endless"));
-  EXPECT_EQ(TakeReports(), std::vector<std::string>{"Error creating libpart"});
-  EXPECT_EQ(Host().FindLibPart("Endless"), nullptr);
+  API_Box3D endless = kBox;
+  endless.zMax = std::numeric_limits<double>::infinity();
+  API_Box3D unknown = kBox;
+  unknown.xMin = std::numeric_limits<double>::quiet_NaN();
+  for (const API_Box3D& box : {endless, unknown}) {
+    API_LibPart part = CallerRecord("Endless");
+    EXPECT_EQ(Create(Fixture("golden.3ds"), &part, box), 2);
+    EXPECT_TRUE(Unchanged(part, "Endless"));
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Error: the extent of the libpart is not finite!"});
+    EXPECT_TRUE(Project().reports.back().alert);
+    EXPECT_EQ(Host().FindLibPart("Endless"), nullptr);
+  }
+}
+
+// Every mesh writes a body per material and one without, even when empty: a
+// small file of many meshes and materials is refused before its materials.
+TEST_F(LibpartTest, AModelOfTooManyEmptyBodiesIsRefused)
+{
+  Simple3dsScene scene;
+  scene.materials.resize(2000);
+  for (std::size_t i = 0; i < scene.materials.size(); ++i)
+    scene.materials[i].name = "M";
+  Simple3dsMesh mesh;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh.faces.resize(1);
+  mesh.faces[0].a = 0, mesh.faces[0].b = 1, mesh.faces[0].c = 2;
+  // 1000 meshes times 2001 bodies: 2 001 000.
+  scene.meshes.assign(1000, mesh);
+  const std::string file = Root() + "/Many.3ds";
+  ASSERT_TRUE(scene3ds::Write3dsFile(file, scene, "Mesh"));
+
+  API_LibPart part = CallerRecord("Many");
+  EXPECT_EQ(Create(file, &part), 2);
+  EXPECT_TRUE(Unchanged(part, "Many"));
+  EXPECT_EQ(TakeReports(), std::vector<std::string>{"Error: 3DS File (" + file + ") has too many meshes and materials!"});
+  EXPECT_TRUE(Project().reports.back().alert);
+  const hostsim::LibPart* saved = Host().FindLibPart("Many");
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(saved->sections.size(), 1u);
+  EXPECT_EQ(Rows(saved->sections[0].bytes).size(), 28u);
 }
 
 TEST_F(LibpartTest, TheSmoothingAngleAndDuplicateRemovalAreSetAnewForEveryPart)
@@ -251,12 +286,14 @@ TEST_F(LibpartTest, AParameterListWithoutMemoryIsLeftOutWithoutLeaks)
 {
   CGDLCreator* creator = CGDLCreator::GetInstance();
   API_Box3D box = kBox;
-  // The record handle, the three array values and their three copies.
-  for (Int32 nth = 1; nth <= 7; ++nth) {
+  // The record handle, the three array values and their three copies are
+  // ours; the eighth allocation is the host's section, which it then cannot build.
+  for (Int32 nth = 1; nth <= 8; ++nth) {
     SCOPED_TRACE(nth);
     const std::string name = "Rows" + std::to_string(nth);
     OpenRowsSection(name);
     ACAPI_LibPart_EndSection();
+    TakeReports();
     const Int64 live = FrameworkHost::LiveHandleCount();
     FrameworkHost::FailAllocation(nth);
     EXPECT_EQ(creator->CreateParameters(&rowsPart_, 3, 0, &box), 2);
@@ -264,19 +301,96 @@ TEST_F(LibpartTest, AParameterListWithoutMemoryIsLeftOutWithoutLeaks)
     EXPECT_EQ(FrameworkHost::LiveHandleCount(), live);
     ACAPI_LibPart_Save(&rowsPart_);
     EXPECT_EQ(Section(name, API_SectParamDef), "(no section)");
+    EXPECT_EQ(TakeReports(), nth == 8 ? std::vector<std::string>{"Error creating the parameter list of the libpart"}
+                                      : std::vector<std::string>{});
   }
 
   // Through the generator: the part is saved with its 3D script only.
-  FrameworkHost::FailAllocation(1);
+  for (Int32 nth : {1, 8}) {
+    SCOPED_TRACE(nth);
+    FrameworkHost::FailAllocation(nth);
+    API_LibPart part = CallerRecord("NoMemory");
+    EXPECT_EQ(Create(Fixture("golden.3ds"), &part), 2);
+    FrameworkHost::FailAllocation(0);
+    EXPECT_TRUE(Unchanged(part, "NoMemory"));
+    const hostsim::LibPart* saved = Host().FindLibPart("NoMemory");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->sections.size(), 1u);
+    EXPECT_EQ(saved->sections[0].type, API_Sect3DScript);
+    EXPECT_TRUE(saved->sections[0].ended);
+  }
+}
+
+}  // namespace
+// The kit's link to the host (see the devkit): a test puts a table of its own
+// in between to change what a host service does.
+namespace devkit {
+const HostTable* Table();
+GSResModule OwnResModule();
+const IO::Location& OwnLocation();
+}  // namespace devkit
+namespace {
+
+// While it lives, the n-th string read from the resource module runs out of
+// memory, as building a description can.
+class DescriptionsOutOfMemory {
+public:
+  explicit DescriptionsOutOfMemory(int nth) : original_(devkit::Table()), patched_(*original_)
+  {
+    host_ = original_;
+    left_ = nth;
+    patched_.resourceGetLocUStr = [](GS::UniString* text, short id, short index, GSResModule module) -> bool {
+      if (--left_ == 0)
+        throw std::bad_alloc();
+      return host_->resourceGetLocUStr(text, id, index, module);
+    };
+    Reattach(&patched_);
+  }
+  ~DescriptionsOutOfMemory() { Reattach(original_); }
+
+private:
+  static void Reattach(const HostTable* table)
+  {
+    const IO::Location location = devkit::OwnLocation();
+    DevKitAddOnRecord.attach(table, devkit::OwnResModule(), &location);
+  }
+
+  static inline const HostTable* host_ = nullptr;
+  static inline int left_ = 0;
+  const HostTable* original_;
+  HostTable patched_;
+};
+
+TEST_F(LibpartTest, MemoryExhaustionWhileDescriptionsAreBuiltLeavesNoHandle)
+{
+  CGDLCreator* creator = CGDLCreator::GetInstance();
+  API_Box3D box = kBox;
+  // The first description, the text-rotation default, those of the arrays
+  // (their values are allocated then), and the last one.
+  for (int nth : {1, 21, 24, 26, 35}) {
+    SCOPED_TRACE(nth);
+    OpenRowsSection("Rows" + std::to_string(nth));
+    ACAPI_LibPart_EndSection();
+    const Int64 live = FrameworkHost::LiveHandleCount();
+    {
+      DescriptionsOutOfMemory failing(nth);
+      EXPECT_THROW(creator->CreateParameters(&rowsPart_, 3, 0, &box), std::bad_alloc);
+    }
+    EXPECT_EQ(FrameworkHost::LiveHandleCount(), live);
+    ACAPI_LibPart_Save(&rowsPart_);
+  }
+
+  // Through the generator: result 2, the part saved with its 3D script.
+  const Int64 live = FrameworkHost::LiveHandleCount();
   API_LibPart part = CallerRecord("NoMemory");
-  EXPECT_EQ(Create(Fixture("golden.3ds"), &part), 2);
-  FrameworkHost::FailAllocation(0);
+  {
+    DescriptionsOutOfMemory failing(24);
+    EXPECT_EQ(Create(Fixture("golden.3ds"), &part), 2);
+  }
+  EXPECT_EQ(FrameworkHost::LiveHandleCount(), live);
   EXPECT_TRUE(Unchanged(part, "NoMemory"));
-  const hostsim::LibPart* saved = Host().FindLibPart("NoMemory");
-  ASSERT_NE(saved, nullptr);
-  ASSERT_EQ(saved->sections.size(), 1u);
-  EXPECT_EQ(saved->sections[0].type, API_Sect3DScript);
-  EXPECT_TRUE(saved->sections[0].ended);
+  EXPECT_FALSE(Host().IsLibPartOpen());
+  EXPECT_EQ(Section("NoMemory", API_SectParamDef), "(no section)");
 }
 
 TEST_F(LibpartTest, ARowAndItsLineEndAreCutAt994Bytes)

@@ -293,6 +293,56 @@ TEST_F(Script3DTest, DuplicateFaceRemovalKeepsTheFirstOfEveryVertexSet)
   EXPECT_EQ(RowsOf(Script3D(scene), "PGON ").size(), 3u);
 }
 
+// A face whose scaled corners lie near the float maximum has a length beyond
+// float's range: it is not rounded to float then, so the normal stays a unit.
+TEST_F(Script3DTest, FacesNearTheFloatMaximumGetAUnitNormal)
+{
+  API_Coord3D v = {3e38, 4e38, 0};
+  Normalize(v);
+  EXPECT_DOUBLE_EQ(v.x, 0.6);
+  EXPECT_DOUBLE_EQ(v.y, 0.8);
+  EXPECT_EQ(v.z, 0.0);
+
+  Simple3dsScene scene = OneMesh({{0, 0, 0}, {3e35f, 0, 0}, {0, 3e35f, 0}}, {Face(0, 1, 2)});
+  const std::string script = Script3D(scene);
+  EXPECT_EQ(RowsOf(script, "VECT "), std::vector<std::string>{"VECT 0.000000,0.000000,1.000000"});
+  EXPECT_EQ(Rows(script).back(), "!! there were 0 invalid faces");
+}
+
+// Names from the file are cut to 127 bytes, never inside a character, before
+// the index is added: every row that holds one stays whole.
+TEST_F(Script3DTest, LongNamesAreCutAtACharacterBeforeTheirIndex)
+{
+  std::string twoByteName;
+  for (int i = 0; i < 500; ++i)
+    twoByteName += "\xC3\xA9";  // e with acute accent
+  Simple3dsScene scene = OneMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Face(0, 1, 2, 1)});
+  scene.materials.resize(3);
+  scene.materials[0].name = twoByteName;
+  scene.materials[0].texture.name = std::string(1000, 'T') + ".JPG";
+  // The same long name twice: the index tells the two apart.
+  scene.materials[1].name = std::string(1000, 'x');
+  scene.materials[2].name = std::string(1000, 'x') + "tail";
+  scene.materials[2].texture.name = "\"" + std::string(127, 'u') + "v.JPG";
+  const std::string script = Script3D(scene);
+  const std::vector<std::string> rows = Rows(script);
+  auto has = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
+  std::string cutName;
+  for (int i = 0; i < 63; ++i)
+    cutName += "\xC3\xA9";
+  EXPECT_TRUE(has("\tDEFINE MATERIAL \"" + cutName + "0\" 20,"));
+  EXPECT_TRUE(has("\tDEFINE TEXTURE \"" + std::string(127, 'T') + "0\" 1, 0.000000, 0.000000, 0, 0.000000"));
+  EXPECT_TRUE(has("\tuMat[2] = ind(MATERIAL, \"" + std::string(127, 'x') + "1\")"));
+  EXPECT_TRUE(has("\tuMat[3] = ind(MATERIAL, \"" + std::string(127, 'x') + "2\")"));
+  // The quote is cleaned away first, so the cut keeps all 127 letters.
+  EXPECT_TRUE(has("\t\tIND(TEXTURE, \"" + std::string(127, 'u') + "2\")"));
+  for (const std::string& row : rows) {
+    EXPECT_LT(row.size(), 200u) << row;
+    EXPECT_EQ(std::count(row.begin(), row.end(), '"') % 2, 0) << row;
+  }
+  EXPECT_EQ(script.back(), '\n');
+}
+
 // The geometry rows are formatted apart from printf; they must agree with it.
 TEST(GDLNumberTest, NumbersAreWrittenAsPrintfWritesThemInTheCLocale)
 {
