@@ -84,12 +84,14 @@ public:
 
   // The 3D script of the generator's 3DS file; materialCount receives the
   // number of the scene's materials. 0, or 2 when the file cannot be read or
-  // parsed (reported; the section is then left open).
+  // parsed or holds more than 2 000 000 bodies (meshes times materials and
+  // one) (reported; the section is then left open).
   int Create3D(int pictOffset, int& materialCount);
   // The same for a scene already in memory.
   int Create3DFromScene(const Simple3dsScene& scene, int pictOffset, int& materialCount);
   // The parameter list: 34 fixed parameters and one material parameter per
-  // material. 0, or 2 when a memory handle cannot be had.
+  // material. 0, or 2 when a memory handle cannot be had or the host cannot
+  // build the section (reported).
   int CreateParameters(API_LibPart* libPart, int materialCount, int textCount, API_Box3D* box);
   void AddParameter(API_AddParType* par, API_AddParID type, unsigned short flags, const char* name,
                     const char* description, double value, const char* text);
