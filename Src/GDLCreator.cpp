@@ -161,8 +161,12 @@ int CGDLCreator::CreateLibpart(IO::Location file3ds, API_LibPart* libPart, API_B
     }
   } catch (const std::exception&) {
     // Memory exhaustion: saved as far as it was written, like any other
-    // failure of a writer.
+    // failure of a writer, and told as they are.
     result = 2;
+    try {
+      ACAPI_WriteReport("Not enough memory to create libpart", true);
+    } catch (const std::exception&) {
+    }
   }
 
   const GSErrCode saved = ACAPI_LibPart_Save(&part);

@@ -380,13 +380,15 @@ TEST_F(LibpartTest, MemoryExhaustionWhileDescriptionsAreBuiltLeavesNoHandle)
     ACAPI_LibPart_Save(&rowsPart_);
   }
 
-  // Through the generator: result 2, the part saved with its 3D script.
+  // Through the generator: result 2 with a report, the part saved with its 3D script.
   const Int64 live = FrameworkHost::LiveHandleCount();
   API_LibPart part = CallerRecord("NoMemory");
+  TakeReports();
   {
     DescriptionsOutOfMemory failing(24);
     EXPECT_EQ(Create(Fixture("golden.3ds"), &part), 2);
   }
+  EXPECT_EQ(TakeReports(), std::vector<std::string>{"Not enough memory to create libpart"});
   EXPECT_EQ(FrameworkHost::LiveHandleCount(), live);
   EXPECT_TRUE(Unchanged(part, "NoMemory"));
   EXPECT_FALSE(Host().IsLibPartOpen());
