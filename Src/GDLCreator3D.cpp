@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -424,14 +425,57 @@ void SceneWriter::CollectEdges()
   }
 }
 
+// Where a normal points around an edge: its turn about the edge (radians,
+// -pi to pi) and how far it leans out of the plane across the edge (radians).
+// The normals of the faces on an edge lie in that plane but for rounding, so
+// two normals are at least as far apart as their turns differ less both leans.
+class EdgeFrame {
+public:
+  EdgeFrame(const Simple3dsVertex& from, const Simple3dsVertex& to)
+  {
+    const API_Coord3D e = {double(to.x) - from.x, double(to.y) - from.y, double(to.z) - from.z};
+    along_ = Unit(e);
+    // Across: the axis least along the edge, made square to it.
+    const double ax = std::fabs(along_.x), ay = std::fabs(along_.y), az = std::fabs(along_.z);
+    const API_Coord3D axis = ax <= ay && ax <= az ? API_Coord3D{1, 0, 0}
+                                                  : (ay <= az ? API_Coord3D{0, 1, 0} : API_Coord3D{0, 0, 1});
+    API_Coord3D across;
+    CrossVect(across, along_, axis);
+    u_ = Unit(across);
+    CrossVect(w_, along_, u_);
+  }
+
+  void Place(const API_Coord3D& n, double& turn, double& lean) const
+  {
+    const double pu = Dot(n, u_), pw = Dot(n, w_), pe = Dot(n, along_);
+    turn = std::atan2(pw, pu);
+    lean = std::atan2(std::fabs(pe), std::sqrt(pu * pu + pw * pw));
+  }
+
+private:
+  static double Dot(const API_Coord3D& a, const API_Coord3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static API_Coord3D Unit(const API_Coord3D& v)
+  {
+    const double length = std::sqrt(Dot(v, v));
+    return API_Coord3D{v.x / length, v.y / length, v.z / length};
+  }
+
+  API_Coord3D along_ = {0, 0, 0};
+  API_Coord3D u_ = {0, 0, 0};
+  API_Coord3D w_ = {0, 0, 0};
+};
+
 // The faces of one side of a shared edge, grouped by their normal: faces with
 // the same normal lie at the same angle to any other face, so the search for
 // the nearest face looks at each normal once, whatever the number of copies.
-// Each group knows the places its faces hold in the side's list, which change
-// as faces are taken out.
+// The groups are ordered by their turn about the edge, and the search walks
+// out from the turn of the face it pairs, both ways, until no group further
+// out can come as near as the best one found. Each group knows the places its
+// faces hold in the side's list, which change as faces are taken out.
 class NormalGroups {
 public:
-  NormalGroups(const std::vector<Int32>& faces, const std::vector<API_Coord3D>& normals) : faces_(faces)
+  NormalGroups(const std::vector<Int32>& faces, const std::vector<API_Coord3D>& normals, const EdgeFrame& frame)
+      : faces_(faces)
   {
     std::map<std::array<std::uint64_t, 3>, std::size_t> byNormal;
     groupAt_.reserve(faces.size());
@@ -439,26 +483,35 @@ public:
       const API_Coord3D& n = normals[static_cast<std::size_t>(faces[place])];
       const auto inserted = byNormal.emplace(std::array<std::uint64_t, 3>{Bits(n.x), Bits(n.y), Bits(n.z)},
                                              groups_.size());
-      if (inserted.second)
-        groups_.push_back(Group{faces[place], {}});
+      if (inserted.second) {
+        Group group;
+        group.face = faces[place];
+        double lean = 0.0;
+        frame.Place(n, group.turn, lean);
+        group.leaning = !(lean <= kMaxLean) || !std::isfinite(group.turn);
+        if (group.leaning) {
+          group.leaningAt = leaning_.size();
+          leaning_.push_back(groups_.size());
+        } else {
+          group.byTurnAt = byTurn_.emplace(group.turn, groups_.size());
+        }
+        groups_.push_back(group);
+      }
       groups_[inserted.first->second].places.insert(place);
       groupAt_.push_back(inserted.first->second);
     }
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-      liveAt_.push_back(live_.size());
-      live_.push_back(g);
-    }
   }
 
-  // The place of the first face at the smallest angle to `face`, as a walk of
-  // the list that keeps only strictly smaller angles finds it.
+  // The place of the first face at the smallest angle to the face of the
+  // given turn and lean, as a walk of the whole list that keeps only strictly
+  // smaller angles finds it.
   template <class AngleOf>
-  std::size_t Nearest(AngleOf angleOf) const
+  std::size_t Nearest(double turn, double lean, AngleOf angleOf) const
   {
     double best = 181.0;
     std::size_t bestPlace = 0;
     bool found = false;
-    for (std::size_t g : live_) {
+    auto consider = [&](std::size_t g) {
       const Group& group = groups_[g];
       const double angle = angleOf(group.face);
       const std::size_t place = *group.places.begin();
@@ -466,6 +519,47 @@ public:
         best = angle;
         bestPlace = place;
         found = true;
+      }
+    };
+    for (std::size_t g : leaning_)
+      consider(g);
+    if (byTurn_.empty())
+      return bestPlace;
+    if (!std::isfinite(turn) || !(lean <= kPi)) {
+      for (const auto& entry : byTurn_)
+        consider(entry.second);
+      return bestPlace;
+    }
+
+    // Two walkers round the circle of turns, one upwards and one downwards.
+    constexpr double kTwoPi = 2.0 * kPi;
+    auto up = byTurn_.lower_bound(turn);
+    if (up == byTurn_.end())
+      up = byTurn_.begin();
+    auto down = up == byTurn_.begin() ? std::prev(byTurn_.end()) : std::prev(up);
+    auto upDistance = [&]() {
+      const double d = up->first - turn;
+      return d >= 0.0 ? d : d + kTwoPi;
+    };
+    auto downDistance = [&]() {
+      const double d = turn - down->first;
+      return d >= 0.0 ? d : d + kTwoPi;
+    };
+    for (std::size_t seen = 0; seen < byTurn_.size(); ++seen) {
+      const double upTurn = upDistance(), downTurn = downDistance();
+      const bool takeUp = upTurn <= downTurn;
+      const double apart = std::min(takeUp ? upTurn : downTurn, kPi);
+      // No group further out is nearer than this (the margin covers the
+      // rounding of the normals' lengths, of the dot product and of acos).
+      if (found && (apart - lean - kMaxLean) * 180.0 / kPi - kMarginDegrees > best)
+        break;
+      if (takeUp) {
+        consider(up->second);
+        if (++up == byTurn_.end())
+          up = byTurn_.begin();
+      } else {
+        consider(down->second);
+        down = down == byTurn_.begin() ? std::prev(byTurn_.end()) : std::prev(down);
       }
     }
     return bestPlace;
@@ -493,8 +587,19 @@ public:
   void PopBack() { Remove(faces_.size() - 1); }
 
 private:
+  // Normals that lean further out of the plane across the edge (slivers whose
+  // normal is mostly rounding) are looked at by every search.
+  static constexpr double kMaxLean = 0.02;
+  // The computed angle lies within 0.03 degrees of the angle between the two
+  // normals as vectors: their lengths are 1 within float rounding.
+  static constexpr double kMarginDegrees = 0.2;
+
   struct Group {
-    Int32 face;                   // one face of the group: all have its normal
+    Int32 face = -1;              // one face of the group: all have its normal
+    double turn = 0.0;
+    bool leaning = false;
+    std::size_t leaningAt = 0;    // its place in leaning_
+    std::multimap<double, std::size_t>::iterator byTurnAt;
     std::set<std::size_t> places; // the places of the group's faces in the list
   };
 
@@ -507,20 +612,25 @@ private:
 
   void Forget(std::size_t g, std::size_t place)
   {
-    groups_[g].places.erase(place);
-    if (!groups_[g].places.empty())
+    Group& group = groups_[g];
+    group.places.erase(place);
+    if (!group.places.empty())
       return;
-    const std::size_t at = liveAt_[g];
-    live_[at] = live_.back();
-    liveAt_[live_[at]] = at;
-    live_.pop_back();
+    if (!group.leaning) {
+      byTurn_.erase(group.byTurnAt);
+      return;
+    }
+    const std::size_t at = group.leaningAt;
+    leaning_[at] = leaning_.back();
+    groups_[leaning_[at]].leaningAt = at;
+    leaning_.pop_back();
   }
 
   std::vector<Int32> faces_;
   std::vector<Group> groups_;
-  std::vector<std::size_t> groupAt_;  // by place, the group of the face there
-  std::vector<std::size_t> live_;     // the groups that still hold faces, in any order
-  std::vector<std::size_t> liveAt_;   // by group, its place in live_
+  std::vector<std::size_t> groupAt_;                 // by place, the group of the face there
+  std::multimap<double, std::size_t> byTurn_;        // the groups that still hold faces, by turn
+  std::vector<std::size_t> leaning_;                 // leaning groups that still hold faces
 };
 
 // Pairs the faces of an edge that more than one record holds anew: each face
@@ -536,14 +646,18 @@ void SceneWriter::Repair(const EdgeKey& key)
   }
   const bool positiveSmaller = positive.size() < negative.size();
   std::vector<Int32>& smaller = positiveSmaller ? positive : negative;
-  NormalGroups larger(positiveSmaller ? negative : positive, normals_);
+  const EdgeRecord& any = records_[static_cast<std::size_t>(key.first)];
+  const EdgeFrame frame(scaled_[static_cast<std::size_t>(any.low)], scaled_[static_cast<std::size_t>(any.high)]);
+  NormalGroups larger(positiveSmaller ? negative : positive, normals_, frame);
 
   std::vector<Int32> pairing;
   while (!smaller.empty()) {
     const Int32 f = smaller.back();
     smaller.pop_back();
     pairing.push_back(f);
-    const std::size_t nearest = larger.Nearest([&](Int32 g) { return Angle(f, g); });
+    double turn = 0.0, lean = 0.0;
+    frame.Place(normals_[static_cast<std::size_t>(f)], turn, lean);
+    const std::size_t nearest = larger.Nearest(turn, lean, [&](Int32 g) { return Angle(f, g); });
     pairing.push_back(larger.At(nearest));
     larger.Remove(nearest);
   }

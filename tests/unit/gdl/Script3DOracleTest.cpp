@@ -49,17 +49,31 @@ Simple3dsScene Generated(std::mt19937& random)
   return scene;
 }
 
-// Many faces on one edge: third corners around the edge, some of them shared,
-// in either winding.
-Simple3dsScene Fan(std::mt19937& random, int faces)
+// Many faces on one edge, an edge askew in space: third corners around it,
+// spread evenly (with mirrored ties and shared corners) or crowded into a
+// few narrow bunches of nearly equal angles, in either winding.
+Simple3dsScene Fan(std::mt19937& random, int faces, bool bunched)
 {
+  const double e[3] = {1.0, 0.3, 0.2};
+  const double length = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  const double a[3] = {e[0] / length, e[1] / length, e[2] / length};
+  // Two directions square to the edge and to each other.
+  double u[3] = {-a[1], a[0], 0.0};
+  const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1]);
+  u[0] /= ul, u[1] /= ul;
+  const double w[3] = {a[1] * u[2] - a[2] * u[1], a[2] * u[0] - a[0] * u[2], a[0] * u[1] - a[1] * u[0]};
+
   Simple3dsScene scene;
   Simple3dsMesh mesh;
-  mesh.vertices = {{0, 0, 0}, {1, 0, 0}};
-  const int corners = 1 + static_cast<int>(random() % 40);
+  mesh.vertices = {{0, 0, 0}, {float(e[0]), float(e[1]), float(e[2])}};
+  const int corners = 1 + static_cast<int>(random() % 60);
   for (int k = 0; k < corners; ++k) {
-    const double r = 2.0 * 3.141592653589793 * k / corners;
-    mesh.vertices.push_back({0.5f, float(std::cos(r)), float(std::sin(r))});
+    double r = 2.0 * 3.141592653589793 * k / corners;
+    if (bunched)
+      r = 2.0 * 3.141592653589793 * (k % 3) / 3 + 1e-4 * double(random() % 1000) / 1000.0;
+    const double c = std::cos(r), sn = std::sin(r);
+    mesh.vertices.push_back({float(e[0] / 2 + c * u[0] + sn * w[0]), float(e[1] / 2 + c * u[1] + sn * w[1]),
+                             float(e[2] / 2 + c * u[2] + sn * w[2])});
   }
   for (int f = 0; f < faces; ++f) {
     Simple3dsFace face;
@@ -89,8 +103,8 @@ TEST_F(Script3DOracleTest, BodiesAreRowForRowThoseOfThePlainWriter)
 {
   std::mt19937 random(20261219);
   int manyClosed = 0, searches = 0;
-  for (int round = 0; round < 420; ++round) {
-    const Simple3dsScene scene = round < 400 ? Generated(random) : Fan(random, 300);
+  for (int round = 0; round < 460; ++round) {
+    const Simple3dsScene scene = round < 400 ? Generated(random) : Fan(random, 300, round % 2 == 0);
     const int angle = std::array<int, 4>{45, 45, 30, 180}[static_cast<std::size_t>(round % 4)];
     const bool removeDuplicates = round % 7 == 0;
     PlainWriter plain(angle, removeDuplicates);
