@@ -158,12 +158,55 @@ struct EdgeRecord {
 // meets only the records it closes: every face that runs the same way along a
 // much shared edge costs the same.
 struct EdgeKey {
-  Int32 high;
   Int32 first;
   Int32 last;
   Int32 count;
-  Int32 nextOfLow;  // the next key with the same lower vertex, -1 for the last
   Int32 open[2];    // the first open record with direction -1 and +1, -1 for none
+};
+
+// The keys of a body by their two vertices (16-bit indices): open addressing in
+// a table sized to the body, so that a vertex of many edges costs no more
+// than any other.
+class EdgeKeyTable {
+public:
+  void Reset(std::size_t edges)
+  {
+    std::size_t capacity = 16;
+    while (capacity < 2 * edges)
+      capacity *= 2;
+    shift_ = 32;
+    for (std::size_t c = capacity; c > 1; c /= 2)
+      --shift_;
+    mask_ = capacity - 1;
+    pairs_.assign(capacity, kEmpty);
+    keys_.resize(capacity);
+  }
+
+  // The key number of the edge (low, high); a new edge gets `next`.
+  Int32 FindOrAdd(Int32 low, Int32 high, Int32 next, bool& added)
+  {
+    const std::uint32_t pair = (static_cast<std::uint32_t>(low) << 16) | static_cast<std::uint32_t>(high);
+    std::size_t slot = static_cast<std::size_t>((pair * 0x9E3779B1u) >> shift_);
+    while (pairs_[slot] != kEmpty) {
+      if (pairs_[slot] == pair) {
+        added = false;
+        return keys_[slot];
+      }
+      slot = (slot + 1) & mask_;
+    }
+    pairs_[slot] = pair;
+    keys_[slot] = next;
+    added = true;
+    return next;
+  }
+
+private:
+  // No edge has this pair: its lower vertex would be 65535.
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> pairs_;
+  std::vector<Int32> keys_;
+  std::size_t mask_ = 0;
+  int shift_ = 32;
 };
 
 // Writes the meshes of one scene. The working data of a mesh lives while that
@@ -213,7 +256,7 @@ private:
   std::vector<Int32> numbered_;        // the vertices numbered in this body
   std::vector<EdgeRecord> records_;
   std::vector<EdgeKey> keys_;
-  std::vector<Int32> firstKeyOfLow_;   // by 3DS vertex index, -1 for none
+  EdgeKeyTable keyTable_;
   std::vector<Int32> faceEdgeKey_;     // per taken face and edge, the index of its key
   std::vector<Int32> faceEdgeFirst_;   // per taken face and edge, the first record of the key holding the face
   std::vector<Int32> faceEdgeLast_;    // ... and the last one (record numbers, 0 for none)
@@ -303,7 +346,6 @@ void SceneWriter::WriteMesh(const Simple3dsMesh& mesh, std::size_t materialCount
   }
   vertexNumber_.assign(mesh.vertices.size(), 0);
   takenIndex_.assign(mesh.faces.size(), 0);
-  firstKeyOfLow_.assign(mesh.vertices.size(), -1);
   CheckFaces(mesh);
   SortFacesByBody(mesh, materialCount);
   WriteBody(mesh, -1);
@@ -385,15 +427,10 @@ void SceneWriter::CollectEdges()
       const Int32 low = std::min(from, to);
       const Int32 high = std::max(from, to);
       const Int32 dir = from <= to ? 1 : -1;
-      // The keys of one lower vertex are few: a short list per vertex.
-      Int32 keyNo = firstKeyOfLow_[static_cast<std::size_t>(low)];
-      while (keyNo != -1 && keys_[static_cast<std::size_t>(keyNo)].high != high)
-        keyNo = keys_[static_cast<std::size_t>(keyNo)].nextOfLow;
-      if (keyNo == -1) {
-        keyNo = static_cast<Int32>(keys_.size());
-        keys_.push_back(EdgeKey{high, -1, -1, 0, firstKeyOfLow_[static_cast<std::size_t>(low)], {-1, -1}});
-        firstKeyOfLow_[static_cast<std::size_t>(low)] = keyNo;
-      }
+      bool added = false;
+      const Int32 keyNo = keyTable_.FindOrAdd(low, high, static_cast<Int32>(keys_.size()), added);
+      if (added)
+        keys_.push_back(EdgeKey{-1, -1, 0, {-1, -1}});
       faceEdgeKey_[t * 3 + static_cast<std::size_t>(i)] = keyNo;
 
       // Every open record of the opposite direction takes this face as its second.
@@ -734,6 +771,7 @@ void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
   keys_.clear();
   sharedKeys_.clear();
   faceEdgeKey_.assign(taken_.size() * 3, -1);
+  keyTable_.Reset(taken_.size() * 3);
   CollectEdges();
   for (Int32 keyNo : sharedKeys_)
     Repair(keys_[static_cast<std::size_t>(keyNo)]);
@@ -767,10 +805,8 @@ void SceneWriter::WriteBody(const Simple3dsMesh& mesh, long material)
   }
   creator_.AddRow("BODY -1");
 
-  for (Int32 v : numbered_) {
+  for (Int32 v : numbered_)
     vertexNumber_[static_cast<std::size_t>(v)] = 0;
-    firstKeyOfLow_[static_cast<std::size_t>(v)] = -1;
-  }
   numbered_.clear();
 }
 

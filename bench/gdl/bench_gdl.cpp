@@ -24,9 +24,8 @@
 //                       /0 copies of one triangle, one winding
 //                       /1 copies of one triangle, windings alternating
 //                       /2 a fan of triangles whose corners all differ,
-//                          windings alternating (the nearest-face search of
-//                          such an edge still looks at every face of the
-//                          other side)
+//                          windings alternating: every normal differs, and
+//                          one vertex has 16 001 edges
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
