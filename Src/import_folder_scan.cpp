@@ -37,8 +37,8 @@ GSErrCode PartFolder(const GS::UniString& importFolder, const char* project, con
   *folder = IO::Location(importFolder);
   if (folder->IsEmpty())
     return IO::IllegalLocation;
-  return AppendNames(folder, {GS::UniString(project, CC_Default), GS::UniString(const_import_model_foldername, CC_Default),
-                              GS::UniString(partFolder, CC_Default)});
+  return AppendNames(folder, {GS::UniString(project, CC_UTF8), GS::UniString(const_import_model_foldername, CC_UTF8),
+                              GS::UniString(partFolder, CC_UTF8)});
 }
 
 // The lister's names of the files in one part folder of the project.
@@ -128,9 +128,9 @@ void import_folder_scan::load()
   for (import_project_entry* row = head; row != nullptr; row = row->next) {
     ListPartFiles(&lister, importFolder, row->name, const_import_3ds_foldername);
     for (folder_scan_item* file = lister.head; file != nullptr; file = file->next) {
-      const GS::UniString listed(file->name, CC_Default);
+      const GS::UniString listed(file->name, CC_UTF8);
       for (int k = 0; k < import_row_categories; ++k) {
-        if (listed == GS::UniString(const_terrain_import_filenames[k], CC_Default)) {
+        if (listed == GS::UniString(const_terrain_import_filenames[k], CC_UTF8)) {
           row->found[k] = true;
           row->import[k] = SettingsInclude(*settings, k);
           break;
@@ -138,9 +138,9 @@ void import_folder_scan::load()
       }
     }
     ListPartFiles(&lister, importFolder, row->name, const_import_basemap_foldername);
-    const GS::UniString basemap(const_import_basemap_filename, CC_Default);
+    const GS::UniString basemap(const_import_basemap_filename, CC_UTF8);
     for (folder_scan_item* file = lister.head; file != nullptr; file = file->next) {
-      if (GS::UniString(file->name, CC_Default) == basemap) {
+      if (GS::UniString(file->name, CC_UTF8) == basemap) {
         row->found[import_row_basemap] = true;
         row->import[import_row_basemap] = SettingsInclude(*settings, import_row_basemap);
       }
@@ -200,7 +200,7 @@ bool import_folder_scan::filter_user_selection()
     IO::Location file;
     GSErrCode err = PartFolder(importFolder, cursor->name, const_import_3ds_foldername, &file);
     if (err == NoError)
-      err = file.AppendToLocal(IO::Name(GS::UniString(const_terrain_import_filenames[k], CC_Default)));
+      err = file.AppendToLocal(IO::Name(GS::UniString(const_terrain_import_filenames[k], CC_UTF8)));
     if (err != NoError)
       return SetMessage(err);
     record->file = file;
@@ -211,7 +211,7 @@ bool import_folder_scan::filter_user_selection()
     IO::Location file;
     GSErrCode err = PartFolder(importFolder, cursor->name, const_import_basemap_foldername, &file);
     if (err == NoError)
-      err = file.AppendToLocal(IO::Name(GS::UniString(const_import_basemap_filename, CC_Default)));
+      err = file.AppendToLocal(IO::Name(GS::UniString(const_import_basemap_filename, CC_UTF8)));
     if (err != NoError)
       return SetMessage(err);
     record->file = file;

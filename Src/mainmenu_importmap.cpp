@@ -153,7 +153,7 @@ void ImportChosenProject(import_folder_scan* t_scan, terrain_import_ini* t_confi
     return;
 
   const import_project_entry& project = *t_scan->cursor;
-  options.project_name = GS::UniString(project.name, CC_Default);
+  options.project_name = GS::UniString(project.name, CC_UTF8);
   FindImportFiles(*t_scan->user_selection[0], &options);
 
   if (import_map_pick_origo(false, t_scan->user_selection, t_scan->count, options) != NoError)
@@ -260,7 +260,7 @@ void import_map_unpack_delivery(const import_folder_scan* t_scan, const GS::UniS
     base = base.GetPrefix(dot);
 
   for (const import_project_entry* row = t_scan->head; row != nullptr; row = row->next) {
-    if (GS::UniString(row->name, CC_Default) == base) {
+    if (GS::UniString(row->name, CC_UTF8) == base) {
       ShowDeliveryExists();
       return;
     }
@@ -293,7 +293,7 @@ void import_map_delete_projects(import_folder_scan* t_scan, IO::Folder* importFo
   for (const import_project_entry* row = t_scan->head; row != nullptr; row = row->next) {
     if (!row->delete_mark)
       continue;
-    if (importFolder->Delete(IO::Name(GS::UniString(row->name, CC_Default)), IO::Folder::Normal, IO::Folder::Mask) !=
+    if (importFolder->Delete(IO::Name(GS::UniString(row->name, CC_UTF8)), IO::Folder::Normal, IO::Folder::Mask) !=
         NoError)
       ++failures;
   }

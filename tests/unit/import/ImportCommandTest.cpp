@@ -250,3 +250,57 @@ TEST_F(ImportCommand, TheDeliveryIsAskedForInAnOpenFileDialogForZipArchives)
 }
 
 }  // namespace
+
+// A host whose default character code is an 8-bit one: names that it cannot
+// hold are listed, imported and deleted all the same.
+class ImportCommandOn8BitHost : public ImportCommand {
+protected:
+  void ConfigureHost(hostsim::HostOptions& options) override { options.defaultCharCode = CC_Latin1; }
+  void TearDown() override
+  {
+    ImportCommand::TearDown();
+    FrameworkHost::SetDefaultCharCode(CC_UTF8);
+  }
+};
+
+TEST_F(ImportCommandOn8BitHost, NamesOutsideTheDefaultCodeAreListedImportedAndDeleted)
+{
+  const std::string lodz = "Łódź", emoji = "Kart 🗺️ 2024", tromso = "Tromsø";
+  for (const std::string& name : {lodz, emoji, tromso}) {
+    MakeProject(name, {2});
+    import_test::WriteFile(ImportFolder(name + "/3D-modell/Area.json"), import_test::kSampleOutline);
+  }
+  TestUser user;
+  std::vector<std::string> listed, shownAgain;
+  std::string coloursName;
+  user.dialogs = {
+      // The emoji's project (row 1 in the host's order) is deleted, then Łódź imported.
+      [&](DialogSession& d) {
+        listed = ListedNames(d);
+        ASSERT_TRUE(d.ClickListCell(14, 1, 10));
+        ASSERT_TRUE(d.Click(16));
+      },
+      [](DialogSession& d) { ASSERT_TRUE(d.Click(1)); },
+      [&](DialogSession& d) {
+        shownAgain = ListedNames(d);
+        ASSERT_TRUE(d.ClickListCell(14, 2, 1));
+        ASSERT_TRUE(d.Click(1));
+      },
+      [&](DialogSession& d) {
+        coloursName = d.GetItem(3).text.ToUtf8();
+        ASSERT_TRUE(d.Click(1));
+      },
+  };
+  RunAs(user);
+  EXPECT_EQ(user.opened, (Ids{32501, 32505, 32501, 32508}));
+  EXPECT_EQ(listed, (std::vector<std::string>{emoji, tromso, lodz}));
+  EXPECT_EQ(shownAgain, (std::vector<std::string>{tromso, lodz}));
+  EXPECT_FALSE(import_test::Exists(ImportFolder(emoji)));
+  EXPECT_TRUE(import_test::Exists(ImportFolder(tromso)));
+  EXPECT_EQ(coloursName, lodz);
+  bool roads = false;
+  for (const auto* object : Project().ElementsOfType(API_ObjectID))
+    roads = roads || object->libPartName == lodz + "_Veg";
+  EXPECT_TRUE(roads);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0];
+}
