@@ -8,6 +8,7 @@
 #include "ACAPinc.h"
 #include "FileSelect.h"
 #include "InputOutput/File.hpp"
+#include "ProjectFileCheck.h"
 #include "Tolvane.h"
 #include "import_folder_scan.h"
 #include "import_map.h"
@@ -60,7 +61,9 @@ bool IsOrthophotoBase(GS::UniString base)
 }
 
 // Folder enumeration: a file whose name passes the orthophoto test replaces the
-// location of the user data, so the last such file wins.
+// location of the user data, so the last such file wins. A file that is not
+// regular or is reached through a link (project, "3D-modell", "Ortofoto",
+// file) is reported and passed over: it is never copied into the project.
 bool EnumCallBack(const IO::Folder& folder, const IO::Name& name, bool isFolder, void* userData)
 {
   if (isFolder)
@@ -70,7 +73,7 @@ bool EnumCallBack(const IO::Folder& folder, const IO::Name& name, bool isFolder,
   if (!IsOrthophotoBase(name.GetBase()) || !(extension == Text("JPG")))
     return true;
   IO::Location file = folder.GetLocation();
-  if (file.AppendToLocal(name) == NoError)
+  if (file.AppendToLocal(name) == NoError && IsUsableProjectFile(file, 4))
     *static_cast<IO::Location*>(userData) = file;
   return true;
 }
@@ -92,11 +95,15 @@ void FindOrthophoto(const IO::Location& modelFolder, IO::Location* orthophoto)
     *orthophoto = found;
 }
 
-// The model folder plus a file name, when that file exists.
+// The model folder plus a file name, when that file exists as a regular file
+// reached without a link (project, "3D-modell", file) and is small enough to
+// be read; what is there but not usable is reported.
 void FindModelFile(const IO::Location& modelFolder, const char* name, IO::Location* file)
 {
   IO::Location candidate = modelFolder;
   if (candidate.AppendToLocal(IO::Name(Text(name))) != NoError)
+    return;
+  if (!IsUsableProjectFile(candidate, 3, kImportTextFileMaxBytes))
     return;
   IO::File probe(candidate, IO::File::Fail);
   if (probe.GetStatus() == NoError)
