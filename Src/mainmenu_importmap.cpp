@@ -1,11 +1,13 @@
 #include "mainmenu_importmap.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
 
 #include "ACAPinc.h"
+#include "DeliveryArchive.h"
 #include "FileSelect.h"
 #include "InputOutput/File.hpp"
 #include "ProjectFileCheck.h"
@@ -110,6 +112,27 @@ void FindModelFile(const IO::Location& modelFolder, const char* name, IO::Locati
     *file = candidate;
 }
 
+// Tells the user when the archive tool did not start or did not end well; the
+// list then shows whatever it unpacked.
+void ReportArchiveTool(const char* tool, const system_shell_result& result)
+{
+  switch (result.kind) {
+    case system_shell_result::not_started:
+      ACAPI_WriteReport("%sthe archive tool \"%s\" could not be started (error %d: %s)", true, kErrorPrefix, tool,
+                        result.status, std::strerror(result.status));
+      break;
+    case system_shell_result::exited:
+      if (result.status != 0)
+        ACAPI_WriteReport("%sthe archive tool \"%s\" ended with the status %d", true, kErrorPrefix, tool,
+                          result.status);
+      break;
+    case system_shell_result::stopped:
+      ACAPI_WriteReport("%sthe archive tool \"%s\" was stopped (signal %d)", true, kErrorPrefix, tool,
+                        result.status);
+      break;
+  }
+}
+
 // The archive tool, started without a command interpreter: the two paths go
 // over as whole arguments, or, for PowerShell, as values of its environment.
 void UnpackArchive(const GS::UniString& archive, const GS::UniString& target)
@@ -120,7 +143,7 @@ void UnpackArchive(const GS::UniString& archive, const GS::UniString& target)
     arguments.Push(Text("-k"));
     arguments.Push(archive);
     arguments.Push(target);
-    system_shell(Text("ditto"), arguments);
+    ReportArchiveTool("ditto", system_shell(Text("ditto"), arguments));
     return;
   }
   ::setenv("TOLVANE_ARCHIVE", archive.ToCStr(CC_UTF8).Get(), 1);
@@ -130,9 +153,10 @@ void UnpackArchive(const GS::UniString& archive, const GS::UniString& target)
   arguments.Push(Text("-NonInteractive"));
   arguments.Push(Text("-Command"));
   arguments.Push(Text("Expand-Archive -LiteralPath $env:TOLVANE_ARCHIVE -DestinationPath $env:TOLVANE_TARGET"));
-  system_shell(Text("powershell"), arguments);
+  const system_shell_result result = system_shell(Text("powershell"), arguments);
   ::unsetenv("TOLVANE_ARCHIVE");
   ::unsetenv("TOLVANE_TARGET");
+  ReportArchiveTool("powershell", result);
 }
 
 void ShowDeliveryExists()
@@ -281,6 +305,13 @@ void import_map_unpack_delivery(const import_folder_scan* t_scan, const GS::UniS
   if (target.AppendToLocal(IO::Name(base)) != NoError ||
       IO::Folder(folderLocation, IO::Folder::Fail).Contains(IO::Name(base))) {
     ShowDeliveryExists();
+    return;
+  }
+  // The add-on reads the entry list itself, whatever the tool would let through.
+  const std::string refusal = DeliveryArchiveRefusal(archive);
+  if (!refusal.empty()) {
+    ACAPI_WriteReport("%sthe archive \"%s\" is refused, nothing is unpacked: %s", true, kErrorPrefix,
+                      archive.ToDisplayText().ToCStr(CC_UTF8).Get(), refusal.c_str());
     return;
   }
   UnpackArchive(archive.ToDisplayText(), target.ToDisplayText());

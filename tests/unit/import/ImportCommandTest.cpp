@@ -304,3 +304,45 @@ TEST_F(ImportCommandOn8BitHost, NamesOutsideTheDefaultCodeAreListedImportedAndDe
   EXPECT_TRUE(roads);
   EXPECT_TRUE(Alerts().empty()) << Alerts()[0];
 }
+
+// The archive tool's outcome, with stand-ins of the tool that fail each in their own way.
+class ArchiveToolOutcome : public ImportCommand {
+protected:
+  void ConfigureHost(hostsim::HostOptions& options) override
+  {
+    options.hostBinDir = Path("bin");
+    Tool("open", "#!/bin/sh\nexit 0\n");
+    Tool("ditto", "#!/bin/sh\nexit 0\n");
+  }
+  void Tool(const std::string& name, const std::string& script)
+  {
+    import_test::WriteFile(Path("bin/" + name), script);
+    std::filesystem::permissions(Path("bin/" + name), std::filesystem::perms::owner_all);
+  }
+};
+
+TEST_F(ArchiveToolOutcome, AToolThatFailsOrCannotStartIsReportedWithItsStatusAndTheListShowsAgain)
+{
+  const std::string archive = std::string(TOLVANE_SOURCE_DIR) + "/samples/Sentrum.zip";
+  const std::string prefix = "Error point: TOLVANE / MenuImportMap() / the archive tool \"ditto\" ";
+  const struct {
+    const char* script;
+    std::string alert;  // "" for none
+  } cases[] = {
+      {"#!/bin/sh\nexit 0\n", ""},
+      {"#!/bin/sh\nexit 5\n", prefix + "ended with the status 5"},
+      {"#!/bin/sh\nkill -9 $$\n", prefix + "was stopped (signal 9)"},
+      {"#!/tolvane/no/such/shell\n", prefix + "could not be started (error 2: No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    Tool("ditto", c.script);
+    const std::size_t before = Alerts().size();
+    Script(R"({"steps": [{"dialog": 32501, "actions": [{"click": 15}]}, {"file": ")" + archive +
+           R"("}, {"dialog": 32501, "actions": [{"click": 2}]}]})");
+    RunMenu(32502);
+    EXPECT_EQ(Output().back(), "dialog 32501: closed") << c.script;
+    std::vector<std::string> alerts = Alerts();
+    alerts.erase(alerts.begin(), alerts.begin() + static_cast<long>(before));
+    EXPECT_EQ(alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert}) << c.script;
+  }
+}
