@@ -75,6 +75,11 @@ std::string Shown(const char* name)
 
 std::string DeliveryArchiveRefusal(const IO::Location& archive)
 {
+  // A pipe or a device would keep the reading waiting; the archive the user
+  // chose may itself be reached through a link.
+  struct stat st;
+  if (::stat(archive.ToPath().c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return "it is not a regular file";
   int error = 0;
   // The consistency checks refuse an archive whose local entry headers say
   // other than its central directory, where the tool may read other names.

@@ -62,6 +62,8 @@ TEST_F(DeliveryArchive, AnArchiveThatIsNoZipOrDisagreesWithItselfIsRefused)
   import_test::WriteFile(Root("text.zip"), "PK\x03\x04 and nothing more");
   EXPECT_EQ(Refusal(Root("text.zip")), "it cannot be read as a zip archive (Not a zip archive)");
   EXPECT_EQ(Refusal(Root("missing.zip")), "it cannot be read as a zip archive (No such file)");
+  ASSERT_EQ(::mkfifo(Root("pipe.zip").c_str(), 0644), 0);
+  EXPECT_EQ(Refusal(Root("pipe.zip")), "it is not a regular file");  // and nothing waits on it
 
   // The entry's local header names "../x.txt" where the central directory
   // says "aa/x.txt": a tool that reads the local headers would write outside.

@@ -346,3 +346,41 @@ TEST_F(ArchiveToolOutcome, AToolThatFailsOrCannotStartIsReportedWithItsStatusAnd
     EXPECT_EQ(alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert}) << c.script;
   }
 }
+
+TEST_F(ImportCommand, AnOrthophotoThatIsALinkIsNeitherCopiedNorUsedAndIsReported)
+{
+  const std::string photo = "ORTO_SCALE_X250000MM_Y180000MM.jpg";
+  const std::string secret = Path("private/" + photo);
+  import_test::WriteFile(secret, import_test::ReadFile(std::string(TOLVANE_FIXTURES) + "/insert/" + photo));
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a link" : "a plain file");
+    std::filesystem::remove_all(ImportFolder());
+    std::filesystem::remove_all(EmbeddedLibrary());
+    std::filesystem::create_directories(EmbeddedLibrary());
+    MakeProject("Sentrum", {0});
+    import_test::WriteFile(ImportFolder("Sentrum/3D-modell/Area.json"), import_test::kSampleOutline);
+    const std::string inProject = ImportFolder("Sentrum/3D-modell/Ortofoto/" + photo);
+    std::filesystem::create_directories(ImportFolder("Sentrum/3D-modell/Ortofoto"));
+    if (linked)
+      std::filesystem::create_symlink(secret, inProject);
+    else
+      std::filesystem::copy_file(secret, inProject);
+    const std::size_t before = Alerts().size();
+    Script(R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]},
+                         {"dialog": 32508, "actions": [{"click": 1}]}]})");
+    RunMenu(32502);
+    bool copied = false;
+    for (const auto& entry : import_test::Snapshot(EmbeddedLibrary()))
+      copied = copied || entry.first.find(".jpg") != std::string::npos;
+    EXPECT_EQ(copied, !linked);
+    std::vector<std::string> alerts = Alerts();
+    alerts.erase(alerts.begin(), alerts.begin() + static_cast<long>(before));
+    if (linked) {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0], "Error point: TOLVANE / MenuImportMap() / \"" + inProject +
+                               "\" is reached through a symbolic link: it is taken as missing");
+    } else {
+      EXPECT_TRUE(alerts.empty()) << alerts[0];
+    }
+  }
+}
