@@ -18,7 +18,7 @@ void ReportFailure(const IO::Location& file, const char* reason)
     return;
   }
   const GS::UniString path = file.ToDisplayText();
-  ACAPI_WriteReport("Error while reading the site outline (%s): %s", true, path.ToCStr().Get(), reason);
+  ACAPI_WriteReport("Error while reading the site outline (%s): %s", true, path.ToCStr(CC_UTF8).Get(), reason);
 }
 
 bool IsNumber(const json& value)

@@ -148,8 +148,9 @@ bool IsOSLinux()
 
 // --- System programs ---------------------------------------------------------------
 
-void system_shell(const GS::UniString& program, const GS::Array<GS::UniString>& arguments)
+system_shell_result system_shell(const GS::UniString& program, const GS::Array<GS::UniString>& arguments)
 {
+  system_shell_result result;
   std::vector<std::string> texts;
   texts.reserve(arguments.GetSize() + 1);
   texts.push_back(program.ToUtf8());
@@ -163,11 +164,23 @@ void system_shell(const GS::UniString& program, const GS::Array<GS::UniString>& 
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-    return;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  const int spawnError = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (spawnError != 0) {
+    result.status = spawnError;
+    return result;
   }
+  int status = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited == pid && WIFEXITED(status)) {
+    result.kind = system_shell_result::exited;
+    result.status = WEXITSTATUS(status);
+  } else {
+    result.kind = system_shell_result::stopped;
+    result.status = waited == pid && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
+  return result;
 }
 
 GS::UniString macintosh_filepath_update(const GS::UniString& path)

@@ -15,10 +15,17 @@ bool IsOSMacintosh();
 bool IsOSWindows();
 bool IsOSLinux();
 
+// How a program started by system_shell ended.
+struct system_shell_result {
+  enum kind_t { not_started, exited, stopped };
+  kind_t kind = not_started;
+  int status = 0;  // not_started: the system's error number; exited: the exit status; stopped: the signal
+};
+
 // Starts a program found on the search path with exactly these arguments, each
 // handed over whole (never through a command interpreter), and waits until it
-// has ended. A program that cannot be started is not reported.
-void system_shell(const GS::UniString& program, const GS::Array<GS::UniString>& arguments);
+// has ended. Nothing is reported here; the caller decides what the outcome means.
+system_shell_result system_shell(const GS::UniString& program, const GS::Array<GS::UniString>& arguments);
 
 // A copy of the path with a backslash before every blank, as a command
 // interpreter would read it. No command needs it.

@@ -9,7 +9,7 @@ namespace {
 // The host string of a stored name; a name taken over reads as empty.
 GS::UniString StoredName(const folder_scan_item* item)
 {
-  return item->name != nullptr ? GS::UniString(item->name, CC_Default) : GS::UniString();
+  return item->name != nullptr ? GS::UniString(item->name, CC_UTF8) : GS::UniString();
 }
 
 void FreeItem(folder_scan_item* item)
@@ -77,7 +77,8 @@ void folder_scan::FolderFound(GS::UniString name)
 
 void folder_scan::ItemFound(GS::UniString name)
 {
-  // Four bytes per UTF-16 unit hold any character of the default code.
+  // Kept in UTF-8, never in the host's default code, which may be an 8-bit one
+  // that cannot hold the name; four bytes per UTF-16 unit are more than enough.
   const std::size_t size = static_cast<std::size_t>(name.GetLength()) * 4 + 10;
   folder_scan_item* item = static_cast<folder_scan_item*>(GS_malloc(sizeof(folder_scan_item)));
   if (item == nullptr)
@@ -85,7 +86,7 @@ void folder_scan::ItemFound(GS::UniString name)
   item->previous = nullptr;
   item->next = nullptr;
   item->name = static_cast<char*>(GS_malloc(size));
-  if (item->name == nullptr || !name.ToCStr(item->name, static_cast<USize>(size), CC_Default)) {
+  if (item->name == nullptr || !name.ToCStr(item->name, static_cast<USize>(size), CC_UTF8)) {
     FreeItem(item);
     return;
   }

@@ -4,8 +4,8 @@
 #include "GSRoot/GSRoot.hpp"
 #include "InputOutput/TreeEnumerator.hpp"
 
-// One name of a listing. The name is a NUL-terminated byte string in the host's
-// default character code, allocated with GS_malloc. A caller may take it over
+// One name of a listing. The name is a NUL-terminated UTF-8 string (never the
+// host's default character code, which may not hold it), allocated with GS_malloc. A caller may take it over
 // by copying the pointer and setting `name` to null; it then frees it itself
 // with GS_free.
 struct folder_scan_item {

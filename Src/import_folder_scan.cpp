@@ -6,6 +6,7 @@
 #include "GSRoot/BM.hpp"
 #include "InputOutput/Location.hpp"
 #include "NumText.h"
+#include "ProjectFileCheck.h"
 #include "folder_scan.h"
 #include "terrain_import_ini.h"
 
@@ -37,19 +38,48 @@ GSErrCode PartFolder(const GS::UniString& importFolder, const char* project, con
   *folder = IO::Location(importFolder);
   if (folder->IsEmpty())
     return IO::IllegalLocation;
-  return AppendNames(folder, {GS::UniString(project, CC_Default), GS::UniString(const_import_model_foldername, CC_Default),
-                              GS::UniString(partFolder, CC_Default)});
+  return AppendNames(folder, {GS::UniString(project, CC_UTF8), GS::UniString(const_import_model_foldername, CC_UTF8),
+                              GS::UniString(partFolder, CC_UTF8)});
 }
 
-// The lister's names of the files in one part folder of the project.
-void ListPartFiles(folder_scan* lister, const GS::UniString& importFolder, const char* project, const char* partFolder)
+// The lister's names of the files in one part folder of the project; the
+// folder's location stays in `folder`.
+void ListPartFiles(folder_scan* lister, const GS::UniString& importFolder, const char* project, const char* partFolder,
+                   IO::Location* folder)
 {
-  IO::Location folder;
-  if (PartFolder(importFolder, project, partFolder, &folder) != NoError) {
+  if (PartFolder(importFolder, project, partFolder, folder) != NoError) {
     lister->folder_scan_cleanup();  // a path that cannot be made finds nothing
     return;
   }
-  lister->list_files(folder.ToDisplayText());
+  lister->list_files(folder->ToDisplayText());
+}
+
+bool Listed(const folder_scan& lister, const GS::UniString& name)
+{
+  for (const folder_scan_item* file = lister.head; file != nullptr; file = file->next)
+    if (GS::UniString(file->name, CC_UTF8) == name)
+      return true;
+  return false;
+}
+
+// A part file is found when the lister listed its exact name and it is a
+// regular file reached without a link from the import folder (project,
+// "3D-modell", part folder, file). One that is there in another form (a link,
+// which the lister leaves out, a folder, a pipe) is reported and taken as
+// missing. A file whose location cannot be made stays found: making its record
+// fails with the host's code in the message.
+bool PartFileFound(const folder_scan& lister, const IO::Location& folder, const char* fileName)
+{
+  const GS::UniString name(fileName, CC_UTF8);
+  const bool listed = Listed(lister, name);
+  IO::Location file = folder;
+  if (file.AppendToLocal(IO::Name(name)) != NoError)
+    return listed;
+  const ProjectFileCheck check = CheckProjectFile(file, 4);
+  if (check.kind == ProjectFileKind::Plain)
+    return listed;
+  ReportUnusableProjectFile(file, check);
+  return false;
 }
 
 bool SettingsInclude(const terrain_import_ini& settings, int row)
@@ -126,24 +156,18 @@ void import_folder_scan::load()
   }
 
   for (import_project_entry* row = head; row != nullptr; row = row->next) {
-    ListPartFiles(&lister, importFolder, row->name, const_import_3ds_foldername);
-    for (folder_scan_item* file = lister.head; file != nullptr; file = file->next) {
-      const GS::UniString listed(file->name, CC_Default);
-      for (int k = 0; k < import_row_categories; ++k) {
-        if (listed == GS::UniString(const_terrain_import_filenames[k], CC_Default)) {
-          row->found[k] = true;
-          row->import[k] = SettingsInclude(*settings, k);
-          break;
-        }
+    IO::Location folder;
+    ListPartFiles(&lister, importFolder, row->name, const_import_3ds_foldername, &folder);
+    for (int k = 0; k < import_row_categories; ++k) {
+      if (PartFileFound(lister, folder, const_terrain_import_filenames[k])) {
+        row->found[k] = true;
+        row->import[k] = SettingsInclude(*settings, k);
       }
     }
-    ListPartFiles(&lister, importFolder, row->name, const_import_basemap_foldername);
-    const GS::UniString basemap(const_import_basemap_filename, CC_Default);
-    for (folder_scan_item* file = lister.head; file != nullptr; file = file->next) {
-      if (GS::UniString(file->name, CC_Default) == basemap) {
-        row->found[import_row_basemap] = true;
-        row->import[import_row_basemap] = SettingsInclude(*settings, import_row_basemap);
-      }
+    ListPartFiles(&lister, importFolder, row->name, const_import_basemap_foldername, &folder);
+    if (PartFileFound(lister, folder, const_import_basemap_filename)) {
+      row->found[import_row_basemap] = true;
+      row->import[import_row_basemap] = SettingsInclude(*settings, import_row_basemap);
     }
   }
   cursor = nullptr;
@@ -200,7 +224,7 @@ bool import_folder_scan::filter_user_selection()
     IO::Location file;
     GSErrCode err = PartFolder(importFolder, cursor->name, const_import_3ds_foldername, &file);
     if (err == NoError)
-      err = file.AppendToLocal(IO::Name(GS::UniString(const_terrain_import_filenames[k], CC_Default)));
+      err = file.AppendToLocal(IO::Name(GS::UniString(const_terrain_import_filenames[k], CC_UTF8)));
     if (err != NoError)
       return SetMessage(err);
     record->file = file;
@@ -211,7 +235,7 @@ bool import_folder_scan::filter_user_selection()
     IO::Location file;
     GSErrCode err = PartFolder(importFolder, cursor->name, const_import_basemap_foldername, &file);
     if (err == NoError)
-      err = file.AppendToLocal(IO::Name(GS::UniString(const_import_basemap_filename, CC_Default)));
+      err = file.AppendToLocal(IO::Name(GS::UniString(const_import_basemap_filename, CC_UTF8)));
     if (err != NoError)
       return SetMessage(err);
     record->file = file;

@@ -22,7 +22,7 @@ extern const char* const const_import_basemap_filename;    // "Alle data.dxf"
 
 // One project. Rows and their names are allocated with GS_malloc.
 struct import_project_entry {
-  char* name;                     // the project folder's name, default character code
+  char* name;                     // the project folder's name, UTF-8
   bool found[import_row_count];   // the file is present
   bool import[import_row_count];  // the file is to be imported; never set where found is not
   bool delete_mark;

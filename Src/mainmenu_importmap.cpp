@@ -1,13 +1,16 @@
 #include "mainmenu_importmap.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
 
 #include "ACAPinc.h"
+#include "DeliveryArchive.h"
 #include "FileSelect.h"
 #include "InputOutput/File.hpp"
+#include "ProjectFileCheck.h"
 #include "Tolvane.h"
 #include "import_folder_scan.h"
 #include "import_map.h"
@@ -60,7 +63,9 @@ bool IsOrthophotoBase(GS::UniString base)
 }
 
 // Folder enumeration: a file whose name passes the orthophoto test replaces the
-// location of the user data, so the last such file wins.
+// location of the user data, so the last such file wins. A file that is not
+// regular or is reached through a link (project, "3D-modell", "Ortofoto",
+// file) is reported and passed over: it is never copied into the project.
 bool EnumCallBack(const IO::Folder& folder, const IO::Name& name, bool isFolder, void* userData)
 {
   if (isFolder)
@@ -70,7 +75,7 @@ bool EnumCallBack(const IO::Folder& folder, const IO::Name& name, bool isFolder,
   if (!IsOrthophotoBase(name.GetBase()) || !(extension == Text("JPG")))
     return true;
   IO::Location file = folder.GetLocation();
-  if (file.AppendToLocal(name) == NoError)
+  if (file.AppendToLocal(name) == NoError && IsUsableProjectFile(file, 4))
     *static_cast<IO::Location*>(userData) = file;
   return true;
 }
@@ -92,15 +97,40 @@ void FindOrthophoto(const IO::Location& modelFolder, IO::Location* orthophoto)
     *orthophoto = found;
 }
 
-// The model folder plus a file name, when that file exists.
+// The model folder plus a file name, when that file exists as a regular file
+// reached without a link (project, "3D-modell", file) and is small enough to
+// be read; what is there but not usable is reported.
 void FindModelFile(const IO::Location& modelFolder, const char* name, IO::Location* file)
 {
   IO::Location candidate = modelFolder;
   if (candidate.AppendToLocal(IO::Name(Text(name))) != NoError)
     return;
+  if (!IsUsableProjectFile(candidate, 3, kImportTextFileMaxBytes))
+    return;
   IO::File probe(candidate, IO::File::Fail);
   if (probe.GetStatus() == NoError)
     *file = candidate;
+}
+
+// Tells the user when the archive tool did not start or did not end well; the
+// list then shows whatever it unpacked.
+void ReportArchiveTool(const char* tool, const system_shell_result& result)
+{
+  switch (result.kind) {
+    case system_shell_result::not_started:
+      ACAPI_WriteReport("%sthe archive tool \"%s\" could not be started (error %d: %s)", true, kErrorPrefix, tool,
+                        result.status, std::strerror(result.status));
+      break;
+    case system_shell_result::exited:
+      if (result.status != 0)
+        ACAPI_WriteReport("%sthe archive tool \"%s\" ended with the status %d", true, kErrorPrefix, tool,
+                          result.status);
+      break;
+    case system_shell_result::stopped:
+      ACAPI_WriteReport("%sthe archive tool \"%s\" was stopped (signal %d)", true, kErrorPrefix, tool,
+                        result.status);
+      break;
+  }
 }
 
 // The archive tool, started without a command interpreter: the two paths go
@@ -113,7 +143,7 @@ void UnpackArchive(const GS::UniString& archive, const GS::UniString& target)
     arguments.Push(Text("-k"));
     arguments.Push(archive);
     arguments.Push(target);
-    system_shell(Text("ditto"), arguments);
+    ReportArchiveTool("ditto", system_shell(Text("ditto"), arguments));
     return;
   }
   ::setenv("TOLVANE_ARCHIVE", archive.ToCStr(CC_UTF8).Get(), 1);
@@ -123,9 +153,10 @@ void UnpackArchive(const GS::UniString& archive, const GS::UniString& target)
   arguments.Push(Text("-NonInteractive"));
   arguments.Push(Text("-Command"));
   arguments.Push(Text("Expand-Archive -LiteralPath $env:TOLVANE_ARCHIVE -DestinationPath $env:TOLVANE_TARGET"));
-  system_shell(Text("powershell"), arguments);
+  const system_shell_result result = system_shell(Text("powershell"), arguments);
   ::unsetenv("TOLVANE_ARCHIVE");
   ::unsetenv("TOLVANE_TARGET");
+  ReportArchiveTool("powershell", result);
 }
 
 void ShowDeliveryExists()
@@ -153,7 +184,7 @@ void ImportChosenProject(import_folder_scan* t_scan, terrain_import_ini* t_confi
     return;
 
   const import_project_entry& project = *t_scan->cursor;
-  options.project_name = GS::UniString(project.name, CC_Default);
+  options.project_name = GS::UniString(project.name, CC_UTF8);
   FindImportFiles(*t_scan->user_selection[0], &options);
 
   if (import_map_pick_origo(false, t_scan->user_selection, t_scan->count, options) != NoError)
@@ -260,7 +291,7 @@ void import_map_unpack_delivery(const import_folder_scan* t_scan, const GS::UniS
     base = base.GetPrefix(dot);
 
   for (const import_project_entry* row = t_scan->head; row != nullptr; row = row->next) {
-    if (GS::UniString(row->name, CC_Default) == base) {
+    if (GS::UniString(row->name, CC_UTF8) == base) {
       ShowDeliveryExists();
       return;
     }
@@ -274,6 +305,13 @@ void import_map_unpack_delivery(const import_folder_scan* t_scan, const GS::UniS
   if (target.AppendToLocal(IO::Name(base)) != NoError ||
       IO::Folder(folderLocation, IO::Folder::Fail).Contains(IO::Name(base))) {
     ShowDeliveryExists();
+    return;
+  }
+  // The add-on reads the entry list itself, whatever the tool would let through.
+  const std::string refusal = DeliveryArchiveRefusal(archive);
+  if (!refusal.empty()) {
+    ACAPI_WriteReport("%sthe archive \"%s\" is refused, nothing is unpacked: %s", true, kErrorPrefix,
+                      archive.ToDisplayText().ToCStr(CC_UTF8).Get(), refusal.c_str());
     return;
   }
   UnpackArchive(archive.ToDisplayText(), target.ToDisplayText());
@@ -293,7 +331,7 @@ void import_map_delete_projects(import_folder_scan* t_scan, IO::Folder* importFo
   for (const import_project_entry* row = t_scan->head; row != nullptr; row = row->next) {
     if (!row->delete_mark)
       continue;
-    if (importFolder->Delete(IO::Name(GS::UniString(row->name, CC_Default)), IO::Folder::Normal, IO::Folder::Mask) !=
+    if (importFolder->Delete(IO::Name(GS::UniString(row->name, CC_UTF8)), IO::Folder::Normal, IO::Folder::Mask) !=
         NoError)
       ++failures;
   }

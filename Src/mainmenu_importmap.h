@@ -76,7 +76,9 @@ public:
 
 // Asks for a zip archive and unpacks it into a new project folder of the
 // import folder, named after the archive without its extension; refused with
-// a notice when the import folder already holds an entry of that name.
+// a notice when the import folder already holds an entry of that name, and
+// with a report when the archive cannot be read or an entry could land outside
+// the project folder. An archive tool that fails is reported with its status.
 void import_map_unpack_delivery(const import_folder_scan* t_scan, const GS::UniString& importFolder);
 
 // Asks, then deletes the projects marked in the list from the import folder,

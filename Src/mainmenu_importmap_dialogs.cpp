@@ -90,7 +90,7 @@ void FillProjectList(short dialId, import_folder_scan& scan)
   for (import_project_entry* row = scan.head; row != nullptr; row = row->next) {
     ++n;
     DGListInsertItem(dialId, kProjectList, DG_LIST_BOTTOM);
-    DGListSetTabItemText(dialId, kProjectList, n, kNameColumn, GS::UniString(row->name, CC_Default));
+    DGListSetTabItemText(dialId, kProjectList, n, kNameColumn, GS::UniString(row->name, CC_UTF8));
     for (int k = 0; k < import_row_count; ++k)
       DGListSetTabItemIcon(dialId, kProjectList, n, static_cast<short>(kFirstFileColumn + k), OwnIcon(FileIcon(*row, k)));
     DGListSetTabItemIcon(dialId, kProjectList, n, kDeleteColumn, OwnIcon(row->delete_mark ? kIconTicked : kIconUnticked));
@@ -179,7 +179,7 @@ void ShowStyles(short dialId, const importmap_dg_data& data)
 {
   const terrain_import_ini& styles = *data.settings;
   if (data.t_scan->cursor != nullptr && data.t_scan->cursor->name != nullptr)
-    DGSetItemText(dialId, kProjectName, GS::UniString(data.t_scan->cursor->name, CC_Default));
+    DGSetItemText(dialId, kProjectName, GS::UniString(data.t_scan->cursor->name, CC_UTF8));
   ShowStyleItems(dialId, styles);
 
   // Only the categories of this import can be changed; the ticks are shown, not edited.
@@ -260,7 +260,7 @@ short OrigoSelection(short message, short item, origo_dg_data& data)
   const short dialId = *data.dialog_id;
   if (message == DG_MSG_INIT) {
     if (data.project != nullptr && data.project->name != nullptr)
-      DGSetItemText(dialId, kOrigoName, GS::UniString(data.project->name, CC_Default));
+      DGSetItemText(dialId, kOrigoName, GS::UniString(data.project->name, CC_UTF8));
     DGSetItemText(dialId, kOrigoFirst, Degrees(data.coordinates[0]));
     DGSetItemText(dialId, kOrigoSecond, Degrees(data.coordinates[1]));
     if (LibPartLoaded("Tolvane_Geolocal_Global"))

@@ -15,10 +15,13 @@ set(TOLVANE_ADDON_INCLUDES
   ${PROJECT_SOURCE_DIR}/kelto_lib/src
   ${PROJECT_SOURCE_DIR}/kelto_lib/src/libpart)
 
+# libzip reads a delivery archive's entry list before the archive tool unpacks it.
+find_library(TOLVANE_LIBZIP zip REQUIRED)
+
 foreach(gen IN LISTS TOLVANE_GENERATIONS)
   add_library(tolvane_objs_${gen} OBJECT ${TOLVANE_ADDON_SOURCES})
   target_include_directories(tolvane_objs_${gen} PUBLIC ${TOLVANE_ADDON_INCLUDES})
-  target_link_libraries(tolvane_objs_${gen} PUBLIC devkit_${gen} gsframeworks nlohmann_json::nlohmann_json)
+  target_link_libraries(tolvane_objs_${gen} PUBLIC devkit_${gen} gsframeworks nlohmann_json::nlohmann_json ${TOLVANE_LIBZIP})
   set_target_properties(tolvane_objs_${gen} PROPERTIES CXX_VISIBILITY_PRESET hidden)
   tolvane_warnings(tolvane_objs_${gen})
 

@@ -3,8 +3,15 @@
 // absolute path, a ".." component or is a symbolic link is refused whole:
 // nothing is written. Extraction never follows a symbolic link, so nothing
 // lands outside TARGET.
+//
+// With HOSTSIM_DITTO=permissive in its environment it is a tool that trusts
+// the archive: every entry is written where its name leads (an absolute name
+// as it stands, ".." upwards, through links on the way), and a symbolic-link
+// entry becomes a link. Tests use it to show that the add-on's own check keeps
+// the files inside the import folder.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -99,6 +106,53 @@ bool Extract(zip_t* archive, zip_uint64_t index, const std::string& name, int ta
   return ::close(out) == 0 && ok;
 }
 
+bool Permissive()
+{
+  const char* mode = std::getenv("HOSTSIM_DITTO");
+  return mode != nullptr && std::strcmp(mode, "permissive") == 0;
+}
+
+// Creates every folder of the path that is missing, following links.
+bool MakeFolders(const std::string& path)
+{
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    if (::mkdir(path.substr(0, at).c_str(), 0755) != 0 && errno != EEXIST) return false;
+  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool ExtractTrusting(zip_t* archive, zip_uint64_t index, const std::string& name, const std::string& target)
+{
+  std::string path = !name.empty() && name[0] == '/' ? name : target + "/" + name;
+  if (!path.empty() && path.back() == '/') return MakeFolders(path.substr(0, path.size() - 1));
+  if (!MakeFolders(path.substr(0, path.rfind('/')))) return false;
+  zip_file_t* in = zip_fopen_index(archive, index, 0);
+  if (in == nullptr) return false;
+  std::string content;
+  char buffer[65536];
+  zip_int64_t n = 0;
+  while ((n = zip_fread(in, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<std::size_t>(n));
+  zip_fclose(in);
+  if (n < 0) return false;
+  if (IsSymbolicLink(archive, index)) return ::symlink(content.c_str(), path.c_str()) == 0;
+  int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) return false;
+  bool ok = ::write(out, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  return ::close(out) == 0 && ok;
+}
+
+// Extracts everything as the names say; 0 when every entry was written.
+int ExtractAllTrusting(zip_t* archive, const std::string& target)
+{
+  bool ok = MakeFolders(target);
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; ok && i < count; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    ok = name != nullptr && ExtractTrusting(archive, static_cast<zip_uint64_t>(i), name, target);
+  }
+  zip_close(archive);
+  return ok ? 0 : kFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +177,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "ditto: %s is not a readable zip archive\n", source.c_str());
     return kFailed;
   }
+  if (Permissive()) return ExtractAllTrusting(archive, target);
   zip_int64_t count = zip_get_num_entries(archive, 0);
   std::vector<std::string> names;
   for (zip_int64_t i = 0; i < count; ++i) {

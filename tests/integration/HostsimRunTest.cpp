@@ -86,6 +86,8 @@ TEST(Hostsim, ExitCodes)
       {{"--menu", "abc"}, 2},
       {{"--menu", "32601", "--generation", "23"}, 2},
       {{"--menu", "32601", "--colour", "red"}, 2},
+      {{"--menu", "32601", "--default-code", "cp1252"}, 2},
+      {{"--menu", "32601", "--default-code", "latin1"}, 0},
       {{"--menu", "32601", "--script", badScript}, 2},
       {{"--menu", "32601", "--script", run.root / "missing.json"}, 2},
       {{"--menu", "32601", "--fault", "no-such-fault=1"}, 2},

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -62,6 +63,8 @@ struct ImportRun {
   std::string project = root / "project";
   std::string importFolder = machine + "/Users/user/Documents/Tolvane";
 
+  std::vector<std::string> env;  // for hostsim and the programs it starts
+
   ProcessResult Menu(const json& steps, const std::vector<std::string>& extra = {"--menu", "32502"},
                      int generation = 26)
   {
@@ -69,7 +72,7 @@ struct ImportRun {
     std::vector<std::string> argv = {HOSTSIM_PROGRAM, "--addon", BuiltAddOn(generation), "--machine", machine,
                                      "--project", project, "--script", root / "script.json"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    return RunProcess(argv);
+    return RunProcess(argv, env);
   }
 };
 
@@ -172,6 +175,118 @@ TEST(ImportRun, AnAddedDeliveryCanBeImportedInTheSameCommandInBothEditions)
                             "dialog " + list + ": open", "dialog " + list + ": closed", "dialog " + colours + ": open",
                             "dialog " + colours + ": closed"}));
   }
+}
+
+struct ZipEntry {
+  std::string name;
+  std::string content;
+  bool symbolicLink = false;
+};
+
+void MakeZip(const std::string& path, const std::vector<ZipEntry>& entries)
+{
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const ZipEntry& e : entries) {
+    zip_source_t* source = zip_source_buffer(archive, e.content.data(), e.content.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << zip_strerror(archive);
+    if (e.symbolicLink)
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST(ImportRun, TheAddOnRefusesArchivesWhoseEntriesCouldLeaveTheProjectWhateverTheToolLetsThrough)
+{
+  TempFolder other;  // where escaping entries would land
+  const std::string outside = other / "outside.txt";
+  const std::string terrain = "Sentrum/3D-modell/3ds/Terreng.3ds";
+  const struct {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    std::string refusal;  // after "nothing is unpacked: "
+  } cases[] = {
+      {"a parent component", {{"3D-modell/Area.json", "{}"}, {"../outside.txt", "x"}},
+       "the entry \"../outside.txt\" has a \"..\" component"},
+      {"a parent component inside", {{"3D-modell/../../x/../outside.txt", "x"}},
+       "the entry \"3D-modell/../../x/../outside.txt\" has a \"..\" component"},
+      {"an absolute path", {{outside, "x"}}, "the entry \"" + outside + "\" has an absolute path"},
+      {"a drive letter", {{"C:/outside.txt", "x"}}, "the entry \"C:/outside.txt\" has a drive letter"},
+      {"a backslash", {{"..\\outside.txt", "x"}}, "the entry \"..\\outside.txt\" has a backslash"},
+      {"a symbolic link", {{"3D-modell/", ""}, {"3D-modell/Ortofoto", other.Path(), true},
+                           {"3D-modell/Ortofoto/outside.txt", "x"}},
+       "the entry \"3D-modell/Ortofoto\" is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportRun run;
+    run.env = {"HOSTSIM_DITTO=permissive"};
+    const std::string archive = run.root / "Sentrum.zip";
+    MakeZip(archive, c.entries);
+    ProcessResult r = run.Menu(AddDelivery(archive));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(HostLines(r), (Lines{"dialog 32501: open", "dialog 32501: closed", "file dialog: " + archive,
+                                   "alert: Error point: TOLVANE / MenuImportMap() / the archive \"" + archive +
+                                       "\" is refused, nothing is unpacked: " + c.refusal,
+                                   "dialog 32501: open", "dialog 32501: closed"}));
+    EXPECT_TRUE(Tree(run.importFolder).empty());
+    EXPECT_TRUE(Tree(other.Path()).empty());
+    EXPECT_FALSE(fs::exists(run.root / "outside.txt"));
+    EXPECT_FALSE(fs::exists(run.machine + "/Users/user/Documents/outside.txt"));
+  }
+
+  // The same tool unpacks an archive that passes, and a file that is no zip
+  // archive is refused with the reason.
+  ImportRun run;
+  run.env = {"HOSTSIM_DITTO=permissive"};
+  const std::string good = run.root / "Sentrum.zip", bad = run.root / "Annet.zip";
+  MakeDeliveryZip(good);
+  WriteWholeFile(bad, "PK not really");
+  json steps = AddDelivery(good);
+  steps.erase(steps.size() - 1);
+  for (const json& step : AddDelivery(bad))
+    steps.push_back(step);
+  ProcessResult r = run.Menu(steps);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(run.importFolder + "/" + terrain));
+  const Lines lines = HostLines(r);
+  ASSERT_EQ(lines.size(), 9u) << r.out;
+  EXPECT_EQ(lines[6], "alert: Error point: TOLVANE / MenuImportMap() / the archive \"" + bad +
+                          "\" is refused, nothing is unpacked: it cannot be read as a zip archive (Not a zip archive)");
+  EXPECT_FALSE(fs::exists(run.importFolder + "/Annet"));
+}
+
+TEST(ImportRun, OnAHostWhoseDefaultCodeIsAnEightBitOneNamesOutsideItAreListedImportedAndDeleted)
+{
+  ImportRun run;
+  const std::string lodz = "Łódź", emoji = "Kart 🗺️", tromso = "Tromsø";
+  json steps = json::array();
+  for (const std::string& name : {lodz, emoji, tromso}) {
+    MakeDeliveryZip(run.root / (name + ".zip"), name);
+    steps.push_back(Click(32501, 15));
+    steps.push_back(File(run.root / (name + ".zip")));
+  }
+  // In the host's order: the emoji's project, Tromsø, Łódź. The first is
+  // deleted, then Łódź (row 2 of the two left) is imported.
+  steps.push_back({{"dialog", 32501}, {"actions", {{{"list", 14}, {"row", 1}, {"column", 10}}, {{"click", 16}}}}});
+  steps.push_back(Click(32505, 1));
+  steps.push_back({{"dialog", 32501}, {"actions", {{{"list", 14}, {"row", 2}, {"column", 1}}, {{"click", 1}}}}});
+  steps.push_back(Click(32508, 1));
+  ProcessResult r = run.Menu(steps, {"--default-code", "latin1", "--menu", "32502"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const std::string& line : HostLines(r))
+    EXPECT_EQ(line.rfind("alert: ", 0), std::string::npos) << line;
+  EXPECT_FALSE(fs::exists(run.importFolder + "/" + emoji));
+  EXPECT_EQ(ReadWholeFile(run.importFolder + "/" + tromso + "/marker.txt"), tromso);
+  EXPECT_EQ(ReadWholeFile(run.importFolder + "/" + lodz + "/marker.txt"), lodz);
+
+  ProcessResult shown = RunProcess({HOSTSIM_PROGRAM, "show", "--project", run.project});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.out.find("\"" + lodz + "_Terreng\""), std::string::npos);
+  EXPECT_EQ(shown.out.find("?ód?"), std::string::npos);
 }
 
 class ImportEveryGeneration : public ::testing::TestWithParam<int> {};

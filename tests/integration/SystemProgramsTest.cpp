@@ -81,6 +81,21 @@ TEST(Ditto, RefusesEntriesThatLeaveTheTarget)
   }
 }
 
+TEST(Ditto, APermissiveToolWritesWhereTheNamesLead)
+{
+  TempFolder root;
+  const std::string zip = root / "bad.zip";
+  MakeZip(zip, {{"../escaped.txt", "up"}, {"link", root.Path(), true}, {"link/through.txt", "via"},
+                {root / "absolute.txt", "abs"}});
+  const std::string target = root / "sub/target";
+  ProcessResult r = RunProcess({Ditto(), "-x", "-k", zip, target}, {"HOSTSIM_DITTO=permissive"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(root / "sub/escaped.txt"), "up");
+  EXPECT_TRUE(fs::is_symlink(target + "/link"));
+  EXPECT_EQ(ReadWholeFile(root / "through.txt"), "via");
+  EXPECT_EQ(ReadWholeFile(root / "absolute.txt"), "abs");
+}
+
 TEST(Ditto, NeverWritesThroughALinkAlreadyInTheTarget)
 {
   TempFolder root, outside;

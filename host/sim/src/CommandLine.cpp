@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: hostsim --addon DIR --machine DIR --project DIR [--language CODE] [--generation 24|25|26]\n"
-    "               [--script FILE] [--fault NAME=VALUE ...] --menu ID [--menu ID ...]\n"
+    "               [--default-code utf8|latin1] [--script FILE] [--fault NAME=VALUE ...] --menu ID [--menu ID ...]\n"
     "       hostsim show --project DIR\n";
 
 int Usage(const std::string& why)
@@ -56,6 +56,11 @@ int RunHostsim(int argc, char** argv)
     else if (option == "--language") options.language = value;
     else if (option == "--script") options.scriptFile = value;
     else if (option == "--fault") faults.push_back(value);
+    else if (option == "--default-code") {
+      if (value == "utf8") options.defaultCharCode = CC_UTF8;
+      else if (value == "latin1") options.defaultCharCode = CC_Latin1;
+      else return Usage("the default code is utf8 or latin1");
+    }
     else if (option == "--generation") {
       if (!ParseInt(value, 24, 26, &number)) return Usage("the generation is 24, 25 or 26");
       options.generation = static_cast<Int32>(number);

@@ -4,6 +4,7 @@
 namespace hostsim {
 
 // hostsim --addon DIR --machine DIR --project DIR [--language CODE] [--generation 24|25|26]
+//         [--default-code utf8|latin1]
 //         [--script FILE] [--fault NAME=VALUE ...] --menu ID [--menu ID ...]
 // hostsim show --project DIR
 // Exit 0 when the commands ran, 1 when the add-on could not be loaded (or the

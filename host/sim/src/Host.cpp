@@ -110,7 +110,7 @@ bool Host::Start(std::string* error, StartFailure* failure)
 
   std::string why;
   if (!PrepareMachine(h, &why)) return fail(why);
-  FrameworkHost::SetDefaultCharCode(CC_UTF8);
+  FrameworkHost::SetDefaultCharCode(h.options.defaultCharCode);
   if (GSErrCode code = h.faults.Check("io-init")) FrameworkHost::SetIOInitFailure(code);
   if (GSErrCode code = h.faults.Check("io-end")) FrameworkHost::SetIOEndFailure(code);
 

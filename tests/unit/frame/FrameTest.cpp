@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,30 @@ TEST_F(SystemShell, AProgramThatDoesNotExistReturnsWithoutAReport)
   GS::Array<GS::UniString> args;
   args.Push(GS::UniString("x", CC_UTF8));
   system_shell(GS::UniString("tolvane-no-such-program", CC_UTF8), args);
+  EXPECT_TRUE(ReportTexts().empty());
+}
+
+TEST_F(SystemShell, TheOutcomeTellsTheExitStatusTheSignalOrWhyTheProgramDidNotStart)
+{
+  const struct {
+    const char* program;
+    const char* script;
+    system_shell_result::kind_t kind;
+    int status;
+  } cases[] = {
+      {"sh", "exit 0", system_shell_result::exited, 0},
+      {"sh", "exit 3", system_shell_result::exited, 3},
+      {"sh", "kill -9 $$", system_shell_result::stopped, 9},
+      {"tolvane-no-such-program", "", system_shell_result::not_started, ENOENT},
+  };
+  for (const auto& c : cases) {
+    GS::Array<GS::UniString> args;
+    args.Push(GS::UniString("-c", CC_UTF8));
+    args.Push(GS::UniString(c.script, CC_UTF8));
+    const system_shell_result result = system_shell(GS::UniString(c.program, CC_UTF8), args);
+    EXPECT_EQ(result.kind, c.kind) << c.script;
+    EXPECT_EQ(result.status, c.status) << c.script;
+  }
   EXPECT_TRUE(ReportTexts().empty());
 }
 

@@ -82,6 +82,17 @@ TEST_F(FolderScan, NamesGoInAscendingHostOrderAndEqualNamesOnce)
   EXPECT_EQ(Listed(scan).size(), 6u);
 }
 
+TEST_F(FolderScan, NamesStayWholeWhenTheDefaultCodeCannotHoldThem)
+{
+  FrameworkHost::SetDefaultCharCode(CC_Latin1);
+  folder_scan scan;
+  for (const char* name : {"Łódź", "Ńódź", "🗺️", "Tromsø"})
+    scan.ItemFound(GS::UniString(name, CC_UTF8));
+  FrameworkHost::SetDefaultCharCode(CC_UTF8);
+  // Not one "?ód?" for both: each name is kept as it is, in UTF-8.
+  EXPECT_EQ(Listed(scan), (Names{"Tromsø", "Łódź", "Ńódź", "🗺️"}));
+}
+
 TEST_F(FolderScan, ANameTakenOverIsLeftToItsNewOwner)
 {
   import_test::WriteFile(Root("p/one/x"));

@@ -250,3 +250,137 @@ TEST_F(ImportCommand, TheDeliveryIsAskedForInAnOpenFileDialogForZipArchives)
 }
 
 }  // namespace
+
+// A host whose default character code is an 8-bit one: names that it cannot
+// hold are listed, imported and deleted all the same.
+class ImportCommandOn8BitHost : public ImportCommand {
+protected:
+  void ConfigureHost(hostsim::HostOptions& options) override { options.defaultCharCode = CC_Latin1; }
+  void TearDown() override
+  {
+    ImportCommand::TearDown();
+    FrameworkHost::SetDefaultCharCode(CC_UTF8);
+  }
+};
+
+TEST_F(ImportCommandOn8BitHost, NamesOutsideTheDefaultCodeAreListedImportedAndDeleted)
+{
+  const std::string lodz = "Łódź", emoji = "Kart 🗺️ 2024", tromso = "Tromsø";
+  for (const std::string& name : {lodz, emoji, tromso}) {
+    MakeProject(name, {2});
+    import_test::WriteFile(ImportFolder(name + "/3D-modell/Area.json"), import_test::kSampleOutline);
+  }
+  TestUser user;
+  std::vector<std::string> listed, shownAgain;
+  std::string coloursName;
+  user.dialogs = {
+      // The emoji's project (row 1 in the host's order) is deleted, then Łódź imported.
+      [&](DialogSession& d) {
+        listed = ListedNames(d);
+        ASSERT_TRUE(d.ClickListCell(14, 1, 10));
+        ASSERT_TRUE(d.Click(16));
+      },
+      [](DialogSession& d) { ASSERT_TRUE(d.Click(1)); },
+      [&](DialogSession& d) {
+        shownAgain = ListedNames(d);
+        ASSERT_TRUE(d.ClickListCell(14, 2, 1));
+        ASSERT_TRUE(d.Click(1));
+      },
+      [&](DialogSession& d) {
+        coloursName = d.GetItem(3).text.ToUtf8();
+        ASSERT_TRUE(d.Click(1));
+      },
+  };
+  RunAs(user);
+  EXPECT_EQ(user.opened, (Ids{32501, 32505, 32501, 32508}));
+  EXPECT_EQ(listed, (std::vector<std::string>{emoji, tromso, lodz}));
+  EXPECT_EQ(shownAgain, (std::vector<std::string>{tromso, lodz}));
+  EXPECT_FALSE(import_test::Exists(ImportFolder(emoji)));
+  EXPECT_TRUE(import_test::Exists(ImportFolder(tromso)));
+  EXPECT_EQ(coloursName, lodz);
+  bool roads = false;
+  for (const auto* object : Project().ElementsOfType(API_ObjectID))
+    roads = roads || object->libPartName == lodz + "_Veg";
+  EXPECT_TRUE(roads);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0];
+}
+
+// The archive tool's outcome, with stand-ins of the tool that fail each in their own way.
+class ArchiveToolOutcome : public ImportCommand {
+protected:
+  void ConfigureHost(hostsim::HostOptions& options) override
+  {
+    options.hostBinDir = Path("bin");
+    Tool("open", "#!/bin/sh\nexit 0\n");
+    Tool("ditto", "#!/bin/sh\nexit 0\n");
+  }
+  void Tool(const std::string& name, const std::string& script)
+  {
+    import_test::WriteFile(Path("bin/" + name), script);
+    std::filesystem::permissions(Path("bin/" + name), std::filesystem::perms::owner_all);
+  }
+};
+
+TEST_F(ArchiveToolOutcome, AToolThatFailsOrCannotStartIsReportedWithItsStatusAndTheListShowsAgain)
+{
+  const std::string archive = std::string(TOLVANE_SOURCE_DIR) + "/samples/Sentrum.zip";
+  const std::string prefix = "Error point: TOLVANE / MenuImportMap() / the archive tool \"ditto\" ";
+  const struct {
+    const char* script;
+    std::string alert;  // "" for none
+  } cases[] = {
+      {"#!/bin/sh\nexit 0\n", ""},
+      {"#!/bin/sh\nexit 5\n", prefix + "ended with the status 5"},
+      {"#!/bin/sh\nkill -9 $$\n", prefix + "was stopped (signal 9)"},
+      {"#!/tolvane/no/such/shell\n", prefix + "could not be started (error 2: No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    Tool("ditto", c.script);
+    const std::size_t before = Alerts().size();
+    Script(R"({"steps": [{"dialog": 32501, "actions": [{"click": 15}]}, {"file": ")" + archive +
+           R"("}, {"dialog": 32501, "actions": [{"click": 2}]}]})");
+    RunMenu(32502);
+    EXPECT_EQ(Output().back(), "dialog 32501: closed") << c.script;
+    std::vector<std::string> alerts = Alerts();
+    alerts.erase(alerts.begin(), alerts.begin() + static_cast<long>(before));
+    EXPECT_EQ(alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert}) << c.script;
+  }
+}
+
+TEST_F(ImportCommand, AnOrthophotoThatIsALinkIsNeitherCopiedNorUsedAndIsReported)
+{
+  const std::string photo = "ORTO_SCALE_X250000MM_Y180000MM.jpg";
+  const std::string secret = Path("private/" + photo);
+  import_test::WriteFile(secret, import_test::ReadFile(std::string(TOLVANE_FIXTURES) + "/insert/" + photo));
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a link" : "a plain file");
+    std::filesystem::remove_all(ImportFolder());
+    std::filesystem::remove_all(EmbeddedLibrary());
+    std::filesystem::create_directories(EmbeddedLibrary());
+    MakeProject("Sentrum", {0});
+    import_test::WriteFile(ImportFolder("Sentrum/3D-modell/Area.json"), import_test::kSampleOutline);
+    const std::string inProject = ImportFolder("Sentrum/3D-modell/Ortofoto/" + photo);
+    std::filesystem::create_directories(ImportFolder("Sentrum/3D-modell/Ortofoto"));
+    if (linked)
+      std::filesystem::create_symlink(secret, inProject);
+    else
+      std::filesystem::copy_file(secret, inProject);
+    const std::size_t before = Alerts().size();
+    Script(R"({"steps": [{"dialog": 32501, "actions": [{"list": 14, "row": 1, "column": 1}, {"click": 1}]},
+                         {"dialog": 32508, "actions": [{"click": 1}]}]})");
+    RunMenu(32502);
+    bool copied = false;
+    for (const auto& entry : import_test::Snapshot(EmbeddedLibrary()))
+      copied = copied || entry.first.find(".jpg") != std::string::npos;
+    EXPECT_EQ(copied, !linked);
+    std::vector<std::string> alerts = Alerts();
+    alerts.erase(alerts.begin(), alerts.begin() + static_cast<long>(before));
+    if (linked) {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0], "Error point: TOLVANE / MenuImportMap() / \"" + inProject +
+                               "\" is reached through a symbolic link: it is taken as missing");
+    } else {
+      EXPECT_TRUE(alerts.empty()) << alerts[0];
+    }
+  }
+}

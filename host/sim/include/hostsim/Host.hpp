@@ -32,6 +32,7 @@ struct HostOptions {
   std::string scriptText;           // the same as text (used when scriptFile is empty)
   std::string hostBinDir;           // stand-ins of system programs; empty: beside the program
   bool echo = true;                 // print the output lines on stdout
+  GSCharCode defaultCharCode = CC_UTF8;  // what CC_Default means; CC_Latin1 makes it an 8-bit code
 };
 
 enum class LoadResult {
