@@ -119,7 +119,8 @@ std::shared_ptr<ObjectData> OpenLibpartBroswer(const char* libPartName, bool com
   delete libPart.location;  // the search hands out a location of its own
   libPart.location = nullptr;
 
-  API_Element element = {};
+  API_Element element;
+  std::memset(&element, 0, sizeof element);  // the whole record: {} may clear only the header
   ElementHelpers::SetTypeId(element, API_ObjectID);
   if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError)
     throw std::runtime_error("The object defaults are not available!");
