@@ -58,7 +58,8 @@ bool ResolveLocation(const GS::UniString& path, bool fullPath, IO::Location* loc
 void PathMessage(char* message, const char* step, const IO::Location& location, GSErrCode code)
 {
   StrFormatInto(message, MINI_INI_MESSAGE_SIZE, "%s%s \"%s\" *%d:%s:%s*", kWritePrefix, step,
-                location.ToDisplayText().ToUtf8().c_str(), static_cast<int>(code), GetGSErrName(code), GetGSErrDetail(code));
+                location.ToDisplayText().ToUtf8().c_str(), static_cast<int>(code), GetGSErrName(code),
+                GetGSErrDetail(code));
 }
 
 // Removes a leftover entry of the temporary name (a file, or a link, which is
