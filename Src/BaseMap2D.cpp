@@ -37,7 +37,8 @@ bool Finite(const API_Coord& c)
 template <class Set>
 void MakeElement(API_ElemTypeID type, int layer, Set set)
 {
-  API_Element element = {};
+  API_Element element;
+  std::memset(&element, 0, sizeof element);  // the whole record: {} may clear only the header
   API_ElementMemo memo = {};
   kelto::ElementHelpers::SetTypeId(element, type);
   ACAPI_Element_GetDefaults(&element, &memo);
@@ -193,7 +194,8 @@ int DrawTopEntity(SimpleDxf::Entity* entity, int layer, API_Coord3D offset, Draw
 
 Int32 FindOrCreateLayer(std::string name)
 {
-  API_Attribute layer = {};
+  API_Attribute layer;
+  std::memset(&layer, 0, sizeof layer);  // the whole record: {} may clear only the header
   layer.header.typeID = API_LayerID;
   // At most 254 bytes, never half of a character.
   CHTruncate(name.c_str(), layer.header.name, 255);

@@ -198,7 +198,8 @@ PlaceGeolocalTagCommand::PlaceGeolocalTagCommand(const API_LibPart& libPart, con
 
 GSErrCode PlaceGeolocalTagCommand::operator()() const
 {
-  API_Element element = {};
+  API_Element element;
+  std::memset(&element, 0, sizeof element);  // the whole record: {} may clear only the header
   API_ElementMemo memo = {};
   kelto::ElementHelpers::SetTypeId(element, API_ObjectID);
   if (GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo)) {

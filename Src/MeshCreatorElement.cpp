@@ -307,7 +307,8 @@ int CMeshCreator::CreateMesh(std::vector<API_Coord3D> contour, std::vector<API_C
   const Int32 nPoints = static_cast<Int32>(levelPoints.size());
   const Int32 nLines = static_cast<Int32>(levelLines.size());
 
-  API_Element element = {};
+  API_Element element;
+  std::memset(&element, 0, sizeof element);  // the whole record: {} may clear only the header
   API_ElementMemo memo = {};
   MemoGuard memoGuard(memo);
   kelto::ElementHelpers::SetTypeId(element, API_MeshID);

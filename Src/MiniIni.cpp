@@ -5,6 +5,7 @@
 #include "ACAPinc.h"
 #include "GSErrorCodes.h"
 #include "InputOutput/InputOutput.hpp"
+#include "LocalName.h"
 #include "NumText.h"
 
 namespace {
@@ -44,9 +45,73 @@ bool ResolveLocation(const GS::UniString& path, bool fullPath, IO::Location* loc
     CodeMessage(message, prefix, "query IO::FileSystem::ApplicationFolder", err);
     return false;
   }
-  err = location->AppendToLocal(IO::Name(path));
+  // One name beside the add-on, checked here and not left to the host's layer.
+  err = IsOneLocalName(path) ? location->AppendToLocal(IO::Name(path)) : IO::IllegalLocalName;
   if (err != NoError) {
     CodeMessage(message, prefix, "IO::FileSystem::ApplicationFolder + path3", err);
+    return false;
+  }
+  return true;
+}
+
+// "<prefix><step> "<path>" *code:name:description*"
+void PathMessage(char* message, const char* step, const IO::Location& location, GSErrCode code)
+{
+  StrFormatInto(message, MINI_INI_MESSAGE_SIZE, "%s%s \"%s\" *%d:%s:%s*", kWritePrefix, step,
+                location.ToDisplayText().ToUtf8().c_str(), static_cast<int>(code), GetGSErrName(code),
+                GetGSErrDetail(code));
+}
+
+// Removes a leftover entry of the temporary name (a file, or a link, which is
+// not followed). A folder there is no leftover of ours: the save ends.
+bool ClearTemporary(const IO::Location& temporary, char* message)
+{
+  if (!IO::fileSystem.Exists(temporary))
+    return true;
+  if (!IO::fileSystem.IsLink(temporary) && IO::fileSystem.IsFolder(temporary)) {
+    StrFormatInto(message, MINI_INI_MESSAGE_SIZE, "%sa folder takes the temporary file's name: \"%s\"", kWritePrefix,
+                  temporary.ToDisplayText().ToUtf8().c_str());
+    return false;
+  }
+  const GSErrCode err = IO::fileSystem.Delete(temporary);
+  if (err != NoError) {
+    PathMessage(message, "IO::FileSystem::Delete", temporary, err);
+    return false;
+  }
+  return true;
+}
+
+// Gives the new file the file's name. A host may refuse to move onto an
+// existing file: then the old file is removed and the move repeated. Once the
+// old file is gone the new one is kept, under its temporary name, whatever
+// happens.
+bool MoveIntoPlace(const IO::Location& newFile, const IO::Location& file, char* message)
+{
+  GSErrCode err = IO::fileSystem.Move(newFile, file);
+  if (err == NoError)
+    return true;
+  if (!IO::fileSystem.Exists(file)) {
+    IO::fileSystem.Delete(newFile);
+    CodeMessage(message, kWritePrefix, "IO::FileSystem::Move", err);
+    return false;
+  }
+  if (!IO::fileSystem.IsLink(file) && IO::fileSystem.IsFolder(file)) {
+    IO::fileSystem.Delete(newFile);
+    StrFormatInto(message, MINI_INI_MESSAGE_SIZE, "%sa folder takes the file's name: \"%s\"", kWritePrefix,
+                  file.ToDisplayText().ToUtf8().c_str());
+    return false;
+  }
+  err = IO::fileSystem.Delete(file);
+  if (err != NoError) {
+    IO::fileSystem.Delete(newFile);
+    PathMessage(message, "IO::FileSystem::Delete", file, err);
+    return false;
+  }
+  err = IO::fileSystem.Move(newFile, file);
+  if (err != NoError) {
+    StrFormatInto(message, MINI_INI_MESSAGE_SIZE, "%sIO::FileSystem::Move *%d:%s:%s*, the text is kept in \"%s\"",
+                  kWritePrefix, static_cast<int>(err), GetGSErrName(err), GetGSErrDetail(err),
+                  newFile.ToDisplayText().ToUtf8().c_str());
     return false;
   }
   return true;
@@ -190,9 +255,12 @@ bool MiniIniConfigWrite(const GS::UniString& path, bool fullPath, const mini_ini
     CodeMessage(message, kWritePrefix, "IO::File::Open", err);
     return false;
   }
+  if (!ClearTemporary(newLocation, message))
+    return false;
 
-  IO::File file(newLocation, IO::File::Create);
-  err = file.Open(IO::File::WriteMode);
+  // A new file, never an entry that appeared meanwhile (a link is not followed).
+  IO::File file(newLocation, IO::File::Ignore);
+  err = file.Open(IO::File::WriteNewMode);
   if (err != NoError) {
     CodeMessage(message, kWritePrefix, "IO::File::Open", err);
     return false;
@@ -217,11 +285,6 @@ bool MiniIniConfigWrite(const GS::UniString& path, bool fullPath, const mini_ini
     CodeMessage(message, kWritePrefix, "IO::File::Close", err);
     return false;
   }
-  err = IO::fileSystem.Move(newLocation, location);
-  if (err != NoError) {
-    IO::fileSystem.Delete(newLocation);
-    CodeMessage(message, kWritePrefix, "IO::FileSystem::Move", err);
-    return false;
-  }
+  return MoveIntoPlace(newLocation, location, message);
   return true;
 }

@@ -29,8 +29,12 @@ bool MiniIniConfigRead(const GS::UniString& path, bool fullPath, mini_ini_config
                        char* buffer, unsigned int bufferSize, char* message);
 
 // Writing puts the table's used entries into the file, which afterwards holds
-// exactly that text. The text goes into a new file beside the old one first and
-// replaces it only when every byte has been written, so a failed write leaves
-// the old file whole.
+// exactly that text. The text goes into a new file "~<name>" beside the old one
+// first and replaces it only when every byte has been written and the file is
+// closed, so a failed write leaves the old file whole. A leftover entry of the
+// temporary name is removed (a link is never followed); a folder there ends
+// the save. Where the host's move refuses the existing file, the old file is
+// removed and the move repeated; should that fail, the text stays in "~<name>".
+// A name beside the add-on must be one name (no "/", not "." or "..").
 bool MiniIniConfigWrite(const GS::UniString& path, bool fullPath, const mini_ini_config_struc* table,
                         unsigned int count, char* buffer, unsigned int bufferSize, char* message);

@@ -117,12 +117,14 @@ Int16 CreateOrthophotoMaterial(IO::Location orthophoto, GS::UniString projectNam
       OrthophotoSizeFromName(photoName.ToString(), width, height);
   }
 
-  API_Attribute pen = {};
+  API_Attribute pen;
+  std::memset(&pen, 0, sizeof pen);  // the whole record: {} may clear only the header
   pen.header.typeID = API_PenID;
   pen.header.index = backgroundPen;
   ACAPI_Attribute_Get(&pen);
 
-  API_Attribute material = {};
+  API_Attribute material;
+  std::memset(&material, 0, sizeof material);  // the whole record: {} may clear only the header
   material.header.typeID = API_MaterialID;
   std::strncpy(material.header.name, kMaterialName, sizeof material.header.name - 1);
   material.material.ambientPc = 0;

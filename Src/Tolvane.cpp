@@ -1,6 +1,9 @@
 #include "Tolvane.h"
 
 #include <cerrno>
+#include <exception>
+#include <memory>
+#include <new>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -26,12 +29,31 @@ constexpr short kAddOnStringList = 32000;
 // The six commands in registration order, with their menu flags.
 constexpr GSFlags kMenuFlags[6] = {0, 0, 3, 0, 0, 0};
 
-template <typename Command>
-void RunCommand()
+// A command's failure into the report window; even a report that cannot be
+// written throws nothing further.
+void ReportCommandFailure(const char* text) noexcept
 {
-  Command* command = new Command;
-  command->do_it();
-  delete command;
+  try {
+    ACAPI_WriteReport("Tolvane / MenuCommandHandler# %s", true, text);
+  } catch (...) {
+  }
+}
+
+// Runs one command to its end. Nothing that a command throws reaches the host:
+// it is reported here, and the caller still stops the file layer.
+template <typename Command>
+void RunCommand() noexcept
+{
+  try {
+    std::unique_ptr<Command> command(new Command);
+    command->do_it();
+  } catch (const std::bad_alloc&) {
+    ReportCommandFailure("not enough memory");
+  } catch (const std::exception& e) {
+    ReportCommandFailure(e.what());
+  } catch (...) {
+    ReportCommandFailure("unexpected failure");
+  }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ constexpr Int16 kMeshFixedAttribute = 61;
 
 void PlaceObject(const ObjectGenerationInfo& entry, double originX, double originY, double storyLevel, double angle)
 {
-  API_Element element = {};
+  API_Element element;
+  std::memset(&element, 0, sizeof element);  // the whole record: {} may clear only the header
   API_ElementMemo memo = {};
   kelto::ElementHelpers::SetTypeId(element, API_ObjectID);
   if (GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo)) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "InputOutput/InputOutput.hpp"
+#include "LocalName.h"
 #include "Tolvane.h"
 #include "url_ini.h"
 
@@ -55,11 +56,12 @@ short mainmenu_help::help_dg_handler(short message, short, short item, DGUserDat
 
 void mainmenu_help::select_user_guide(url_ini* t_url)
 {
-  // The name is one local name: a name that would leave the add-on's folder
-  // fails to append, and nothing is opened.
+  // The name must be one name in the add-on's folder: a name that would leave
+  // it opens nothing.
+  const GS::UniString name(t_url->help_userguide_file_name, CC_UTF8);
   IO::Location guide;
-  if (ACAPI_GetOwnLocation(&guide) != NoError || guide.DeleteLastLocalName() != NoError ||
-      guide.AppendToLocal(IO::Name(GS::UniString(t_url->help_userguide_file_name, CC_UTF8))) != NoError)
+  if (!IsOneLocalName(name) || ACAPI_GetOwnLocation(&guide) != NoError || guide.DeleteLastLocalName() != NoError ||
+      guide.AppendToLocal(IO::Name(name)) != NoError)
     return;
   GS::Array<GS::UniString> arguments;
   arguments.Push(guide.ToDisplayText());

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ACAPinc.h"
 #include "InputOutput/InputOutput.hpp"
 #include "NumText.h"
 #include "StrConvert.h"
@@ -136,13 +137,22 @@ bool terrain_import_ini::init()
     return false;
 
   // The user's file replaces the shipped values as a whole: what it lacks
-  // takes the built-in default. A file that cannot be read leaves the built-in
-  // defaults and its reason in ini_error.
+  // takes the built-in default. A file that cannot be read (empty, too large,
+  // unreadable) is reported and the shipped values stay: the built-in ones,
+  // every category off, would otherwise be saved by the next OK.
   IO::Location userFile = common;
   if (haveCommon && userFile.AppendToLocal(IO::Name(def_terrain_import_foldername_app)) == NoError &&
       userFile.AppendToLocal(IO::Name(def_terrain_import_filename_ini)) == NoError &&
-      IO::File(userFile).GetStatus() == NoError)
-    init_loader(userFile.ToDisplayText(), true);
+      IO::fileSystem.Exists(userFile) && !init_loader(userFile.ToDisplayText(), true)) {
+    char reason[sizeof ini_error];
+    StrFormatInto(reason, sizeof reason, "%s", ini_message);
+    ACAPI_WriteReport("Error point: TOLVANE / terrain_import_ini::init() / the settings file \"%s\" cannot be read, "
+                      "the shipped settings are used / %s",
+                      true, userFile.ToDisplayText().ToUtf8().c_str(), reason);
+    if (!init_loader(GS::UniString(def_terrain_import_filename_ini, CC_UTF8), false))
+      return false;
+    StrFormatInto(ini_error, sizeof ini_error, "terrain_import_ini::init_loader() / %s", reason);
+  }
 
   IO::Location userFolder;
   if (IO::fileSystem.GetSpecialLocation(kUserFolderLocation, &userFolder) == NoError) {

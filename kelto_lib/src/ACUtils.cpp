@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "ElementHelpers.h"
-#include "GSErrorCodes.h"
+#include "ErrorTable.h"
 #include "ToolboxHelpers.h"
 
 namespace kelto {
@@ -26,8 +26,8 @@ const char* ErrToString(int code)
     return "APIERR_NOSEL - The selection was empty!";
   if (code == APIERR_BADCLASSIFICATIONFORATTR)
     return "???";
-  const char* name = GetGSErrName(code);
-  return std::strncmp(name, "APIERR_", 7) == 0 ? name : "???";
+  const ErrorRow* row = FindErrorRow(code);
+  return row != nullptr && std::strncmp(row->name, "APIERR_", 7) == 0 ? row->name : "???";
 }
 
 API_ElemTypeID Neig_To_ElemID(API_NeigID neig)
@@ -119,7 +119,8 @@ std::shared_ptr<ObjectData> OpenLibpartBroswer(const char* libPartName, bool com
   delete libPart.location;  // the search hands out a location of its own
   libPart.location = nullptr;
 
-  API_Element element = {};
+  API_Element element;
+  std::memset(&element, 0, sizeof element);  // the whole record: {} may clear only the header
   ElementHelpers::SetTypeId(element, API_ObjectID);
   if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError)
     throw std::runtime_error("The object defaults are not available!");

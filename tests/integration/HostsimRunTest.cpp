@@ -99,6 +99,20 @@ TEST(Hostsim, ExitCodes)
     EXPECT_EQ(r.exitCode, c.exitCode) << testing::PrintToString(c.args) << "\n" << r.err;
   }
   EXPECT_EQ(run.Hostsim(run.root / "no-addon-here", {"--menu", "32601"}).exitCode, 1);
+
+  // An exception that leaves the add-on fails the run; the commands before and
+  // after it still run.
+  ProcessResult thrown = run.Hostsim(TEST_ADDON_26, {"--menu", "32601", "--menu", "32607", "--menu", "32601"});
+  EXPECT_EQ(thrown.exitCode, 3) << thrown.err;
+  EXPECT_NE(thrown.err.find("hostsim: an exception left the menu command 32607: the test add-on fails\n"),
+            std::string::npos) << thrown.err;
+  EXPECT_NE(thrown.err.find("hostsim: the run failed: 1 exception(s) left the add-on\n"), std::string::npos);
+
+  ProcessResult help = RunProcess({HOSTSIM_PROGRAM, "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: hostsim ", 0), 0u) << help.out;
+  EXPECT_TRUE(help.err.empty()) << help.err;
+  EXPECT_EQ(run.Hostsim(TEST_ADDON_26, {"--menu", "32601", "--help"}).exitCode, 2);
   EXPECT_EQ(RunProcess({HOSTSIM_PROGRAM, "--machine", run.Machine(), "--project", run.Project(), "--menu", "1"}).exitCode, 2);
 }
 

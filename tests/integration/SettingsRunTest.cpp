@@ -158,6 +158,37 @@ TEST(LinksRun, TheHelpDialogStaysOpenForEveryChoiceUntilItIsClosed)
                                               {IniValue(links, "help_terrain_data_web_url")}}));
 }
 
+// The common documents folder is everyone's: with a host whose move refuses
+// an existing file, the settings are saved again and again, and a link or a
+// folder planted under the temporary name is never followed.
+TEST(SettingsRun, SavesTwiceWithAStrictMoveAndNeverFollowsWhatIsPlanted)
+{
+  CommandRun run;
+  const std::string ok = R"({"steps": [{"dialog": 32502, "actions": [{"set": 32, "value": 7}, {"click": 1}]}]})";
+  ASSERT_EQ(run.Menu({"--strict-move", "--menu", "32503"}, ok).exitCode, 0);
+  const std::string folder = run.machine + "/Users/Shared/Tolvane";
+  const std::string temporary = folder + "/~terrainsettings.txt";
+  WriteWholeFile(run.root / "victim.txt", "victim");
+  fs::create_symlink(run.root / "victim.txt", temporary);
+
+  ProcessResult r = run.Menu({"--strict-move", "--menu", "32503"}, ok);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.OutLines(), (Lines{"dialog 32502: open", "dialog 32502: closed"}));
+  EXPECT_NE(ReadWholeFile(run.UserSettingsFile()).find("[pen_terrain=7]\r\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run.UserSettingsFile())));
+  EXPECT_EQ(ReadWholeFile(run.root / "victim.txt"), "victim");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+
+  fs::create_directories(temporary);
+  r = run.Menu({"--strict-move", "--menu", "32503"}, ok);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.OutLines(), (Lines{"dialog 32502: open", "dialog 32502: closed",
+                                 "alert: Error point: TOLVANE / MenuTerrainSettingsOpen() / t_config->save() / "
+                                 "terrain_import_ini::save() / MiniIniConfigWrite# a folder takes the temporary "
+                                 "file's name: \"" + fs::canonical(temporary).string() + "\""}));
+  EXPECT_TRUE(fs::is_directory(temporary));
+}
+
 TEST(LinksRun, LinksAndPathsReachTheOpenerWholeAndAreNeverRunAsCommands)
 {
   CommandRun run;
@@ -171,6 +202,21 @@ TEST(LinksRun, LinksAndPathsReachTheOpenerWholeAndAreNeverRunAsCommands)
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(run.root.Path()))
     EXPECT_NE(entry.path().filename(), "pwned") << entry.path();
   EXPECT_FALSE(fs::exists("pwned"));  // nor where hostsim ran
+}
+
+// A user guide name that is not one name in the add-on's folder opens nothing.
+TEST(LinksRun, AUserGuideNameOutsideTheAddOnsFolderOpensNothing)
+{
+  for (const char* name : {"..", ".", "../Guide.html", "sub/../../Guide.html"}) {
+    CommandRun run;
+    run.CopyAddOn();
+    WriteWholeFile(run.addon + "/url.txt", std::string("[help_userguide_file_name=") + name + "]\r\n");
+    ProcessResult r = run.Menu({"--menu", "32504"},
+                               R"({"steps": [{"dialog": 32503, "actions": [{"click": 3}, {"click": 1}]}]})");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"dialog 32503: open", "dialog 32503: closed"})) << name;
+    EXPECT_FALSE(fs::exists(run.machine + "/opened.jsonl")) << name;
+  }
 }
 
 TEST(LinksRun, AMissingLinkFileIsReportedAndNothingOpens)

@@ -1,6 +1,7 @@
 // A small add-on for whole-program runs of hostsim: menus that report, show a
 // dialog and a file dialog, start the system opener, and place an element.
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include "ACAPinc.h"
@@ -88,6 +89,7 @@ GSErrCode Handler(const API_MenuParams* params)
     case 32604: OpenLink(); break;
     case 32605: Place(); break;
     case 32606: Generations(); break;
+    case 32607: throw std::runtime_error("the test add-on fails");  // not registered: reaches this handler
     default: ACAPI_WriteReport("unknown menu %d", true, static_cast<int>(params->menuItemRef.menuResID)); break;
   }
   return NoError;

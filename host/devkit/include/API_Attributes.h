@@ -82,11 +82,10 @@ struct API_MaterialType {
   API_Texture texture;
 };
 
-// An attribute record: zero it, set header.typeID (and the index or the name).
+// An attribute record: clear it by its size (memset of sizeof), set
+// header.typeID (and the index or the name). The header comes first, as in the
+// host's records, so {} alone may clear no more than the header.
 union API_Attribute {
-  // First, so that {} clears the whole record and not only its first member.
-  UInt8 raw[DevKit_Largest({sizeof(API_PenType), sizeof(API_LinetypeType), sizeof(API_FilltypeType),
-                            sizeof(API_LayerType), sizeof(API_MaterialType)})];
   API_Attr_Head header;
   API_PenType pen;
   API_LinetypeType linetype;

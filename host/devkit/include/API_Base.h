@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include "GSRoot/GSRoot.hpp"
 
 // The add-on is built once per host generation (AC_GENERATION = 24, 25 or 26).
@@ -38,14 +37,6 @@ constexpr Int32 APIFourCC(const char (&code)[5])
                             (static_cast<UInt32>(static_cast<UInt8>(code[1])) << 16) |
                             (static_cast<UInt32>(static_cast<UInt8>(code[2])) << 8) |
                             static_cast<UInt32>(static_cast<UInt8>(code[3])));
-}
-
-// The size of the largest of the records of a union.
-constexpr std::size_t DevKit_Largest(std::initializer_list<std::size_t> sizes)
-{
-  std::size_t largest = 0;
-  for (std::size_t s : sizes) largest = s > largest ? s : largest;
-  return largest;
 }
 
 constexpr Int32 API_NameLen = 32;          // 8-bit names of parameters, with the terminator

@@ -186,12 +186,11 @@ struct API_CircleType {
   double ratio;
 };
 
-// An element record: zero it (memset or {}), set header.typeID, then ask the host
-// for the defaults of that type.
+// An element record: clear it by its size (memset of sizeof), set
+// header.typeID, then ask the host for the defaults of that type. The header
+// comes first, as in the host's records, so {} alone may clear no more than
+// the header.
 union API_Element {
-  // First, so that {} clears the whole record and not only its first member.
-  UInt8 raw[DevKit_Largest({sizeof(API_ObjectType), sizeof(API_MeshType), sizeof(API_TextType), sizeof(API_LineType),
-                            sizeof(API_PolyLineType), sizeof(API_ArcType), sizeof(API_CircleType)})];
   API_Elem_Head header;
   API_ObjectType object;
   API_MeshType mesh;

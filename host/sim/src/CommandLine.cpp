@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "FrameworkHost/Services.hpp"
 #include "hostsim/Host.hpp"
 
 namespace hostsim {
@@ -13,8 +14,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: hostsim --addon DIR --machine DIR --project DIR [--language CODE] [--generation 24|25|26]\n"
-    "               [--default-code utf8|latin1] [--script FILE] [--fault NAME=VALUE ...] --menu ID [--menu ID ...]\n"
-    "       hostsim show --project DIR\n";
+    "               [--default-code utf8|latin1] [--script FILE] [--fault NAME=VALUE ...] [--strict-move]\n"
+    "               --menu ID [--menu ID ...]\n"
+    "       hostsim show --project DIR\n"
+    "       hostsim --help\n"
+    "exit status: 0 the commands ran, 1 the add-on could not be loaded, 2 usage error,\n"
+    "             3 an exception left the add-on\n";
 
 int Usage(const std::string& why)
 {
@@ -37,6 +42,10 @@ bool ParseInt(const std::string& text, long low, long high, long* value)
 int RunHostsim(int argc, char** argv)
 {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (!args.empty() && args[0] == "show") {
     if (args.size() != 3 || args[1] != "--project") return Usage("show takes --project DIR");
     return ShowProject(args[2].c_str());
@@ -45,8 +54,14 @@ int RunHostsim(int argc, char** argv)
   std::string addon;
   std::vector<short> menus;
   std::vector<std::string> faults;
+  bool strictMove = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--strict-move") {
+      strictMove = true;
+      continue;
+    }
+    if (option == "--help" || option == "-h") return Usage("--help stands alone");
     if (i + 1 >= args.size()) return Usage("no value for " + option);
     const std::string& value = args[++i];
     long number = 0;
@@ -75,6 +90,8 @@ int RunHostsim(int argc, char** argv)
     return Usage("--addon, --machine and --project are needed");
   if (menus.empty()) return Usage("at least one --menu is needed");
 
+  // A host's move need not replace an existing file; this one then refuses it.
+  FrameworkHost::SetStrictMove(strictMove);
   Host host(options);
   std::string error;
   for (const std::string& fault : faults)
@@ -93,6 +110,11 @@ int RunHostsim(int argc, char** argv)
   if (!host.Stop(&error)) {
     std::cerr << "hostsim: the project could not be saved: " << error << "\n";
     return 1;
+  }
+  // An exception that left the add-on would end a real host: a failed run.
+  if (host.ExceptionsCaught() > 0) {
+    std::cerr << "hostsim: the run failed: " << host.ExceptionsCaught() << " exception(s) left the add-on\n";
+    return 3;
   }
   return 0;
 }

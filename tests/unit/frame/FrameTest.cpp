@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FrameworkHost/Services.hpp"
+#include "FrameworkHost/UIDriver.hpp"
 #include "TestHost.hpp"
 #include "Tolvane.h"
 
@@ -73,6 +76,32 @@ TEST_F(Registration, AFailingThirdMenuStopsRegistrationWithItsCode)
   Faults().Set("register-menu", APIERR_REFUSEDCMD, 3);
   Attach();
   EXPECT_EQ(RegisteredMenus(Host()), (std::vector<short>{32501, 32502}));
+}
+
+// Each entry point answers the code of its first failing host call; the
+// calls after it would answer otherwise (a menu registered twice is refused
+// with another code, a handler installed again is accepted).
+TEST_F(Registration, EachEntryPointAnswersTheCodeOfItsFirstFailingCall)
+{
+  Attach();
+  Faults().Set("register-menu", APIERR_REFUSEDCMD, 1);
+  EXPECT_EQ(RegisterInterface(), APIERR_REFUSEDCMD);
+  Faults().Set("install-handler", APIERR_REFUSEDPAR, 3);
+  EXPECT_EQ(Initialize(), APIERR_REFUSEDPAR);
+  Faults().Clear("install-handler");
+  EXPECT_EQ(Initialize(), NoError);
+}
+
+TEST_F(Registration, AFailingThirdHandlerLeavesTheLaterMenusWithoutOne)
+{
+  Faults().Set("install-handler", APIERR_REFUSEDCMD, 3);
+  Attach();
+  std::vector<short> handled;
+  for (const hostsim::MenuEntry& menu : Host().Menus())
+    if (menu.handler != nullptr)
+      handled.push_back(menu.menuResID);
+  EXPECT_EQ(handled, (std::vector<short>{32501, 32502}));
+  EXPECT_EQ(Host().Menus().size(), 6u);
 }
 
 TEST_F(Registration, TheEnvironmentCheckNamesTheAddOnAndNeverRefuses)
@@ -155,6 +184,52 @@ TEST_F(Dispatch, AFileLayerThatDoesNotStopFailsAfterTheCommand)
   FrameworkHost::SetIOEndFailure(NoError);
   EXPECT_TRUE(Contains(Output(), "dialog 32504: open"));
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"Fatal Error point: IO::Init()"}));
+}
+
+// A user interface that fails inside the about dialog.
+class FailingDialogs : public FrameworkHost::UIDriver {
+public:
+  explicit FailingDialogs(int kind) : kind_(kind) {}
+  void RunModalDialog(FrameworkHost::DialogSession&) override
+  {
+    if (kind_ == 0)
+      throw std::runtime_error("the dialog broke");
+    if (kind_ == 1)
+      throw std::bad_alloc();
+    throw 42;
+  }
+  void DialogClosed(short) override {}
+  FrameworkHost::FileDialogAnswer AnswerFileDialog(const FrameworkHost::FileDialogRequest&) override { return {}; }
+
+private:
+  int kind_;
+};
+
+// Nothing a command throws reaches the host, and the file layer is stopped
+// after it all the same (a failing stop shows that it was called).
+TEST_F(Dispatch, AnExceptionInACommandIsReportedAndTheFileLayerStillStops)
+{
+  const char* reports[] = {"Tolvane / MenuCommandHandler# the dialog broke",
+                           "Tolvane / MenuCommandHandler# not enough memory",
+                           "Tolvane / MenuCommandHandler# unexpected failure"};
+  FrameworkHost::UIDriver* script = FrameworkHost::GetUIDriver();
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    const std::size_t before = Alerts().size();
+    FailingDialogs user(kind);
+    FrameworkHost::InstallUIDriver(&user);
+    API_MenuParams params = {};
+    params.menuItemRef.menuResID = 32506;
+    EXPECT_EQ(RunMenu(32506), NoError);
+    FrameworkHost::SetIOEndFailure(APIERR_GENERAL);
+    EXPECT_EQ(MenuCommandHandler(&params), APIERR_GENERAL);
+    FrameworkHost::SetIOEndFailure(NoError);
+    FrameworkHost::InstallUIDriver(script);
+    const std::vector<std::string> alerts = Alerts();
+    EXPECT_EQ(std::vector<std::string>(alerts.begin() + static_cast<long>(before), alerts.end()),
+              (std::vector<std::string>{reports[kind], reports[kind], "Fatal Error point: IO::Init()"}));
+  }
+  EXPECT_EQ(Host().ExceptionsCaught(), 0);
 }
 
 // Without the shipped files beside the add-on, each command leaves a mark of

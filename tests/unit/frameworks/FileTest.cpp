@@ -1,4 +1,5 @@
 // IO::File: status, length, exact writes, buffered reads and their end.
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -64,6 +65,13 @@ TEST_F(Files, WritesLeaveExactlyTheWrittenBytes) {
     ASSERT_EQ(file.WriteBin("[c=3]", 5), NoError);
     file.Close();
   }
+  EXPECT_EQ(tmp_.Read("settings.txt"), "[c=3]\r\n[b=22]\r\n") << "a host's plain write mode may keep the old tail";
+  {
+    IO::File file(loc);
+    ASSERT_EQ(file.Open(IO::File::WriteEmptyMode), NoError);
+    ASSERT_EQ(file.WriteBin("[c=3]", 5), NoError);
+    file.Close();
+  }
   EXPECT_EQ(tmp_.Read("settings.txt"), "[c=3]") << "no old tail survives";
 
   IO::File created(tmp_.Location("new.txt"), IO::File::Create);
@@ -92,6 +100,39 @@ TEST_F(Files, WritesLeaveExactlyTheWrittenBytes) {
   EXPECT_EQ(locked.Open(IO::File::ReadMode), IO::AccessDenied);
   EXPECT_EQ(locked.Open(IO::File::WriteMode), IO::AccessDenied);
   EXPECT_EQ(tmp_.Read("settings.txt"), "[c=3]");
+}
+
+// WriteNewMode makes a new file or nothing: an entry of the name, a link
+// included (dangling or not), is never followed or written.
+TEST_F(Files, WriteNewModeCreatesOnlyANewFile) {
+  IO::File fresh(tmp_.Location("new.txt"), IO::File::Ignore);
+  ASSERT_EQ(fresh.Open(IO::File::WriteNewMode), NoError);
+  ASSERT_EQ(fresh.WriteBin("abc", 3), NoError);
+  ASSERT_EQ(fresh.Close(), NoError);
+  EXPECT_EQ(tmp_.Read("new.txt"), "abc");
+
+  tmp_.Write("target.txt", "target");
+  std::filesystem::create_symlink(tmp_.Path("target.txt"), tmp_.Path("link.txt"));
+  std::filesystem::create_symlink(tmp_.Path("nowhere.txt"), tmp_.Path("dangling.txt"));
+  tmp_.MakeFolder("folder");
+  for (const char* name : {"new.txt", "link.txt", "dangling.txt", "folder"}) {
+    IO::File file(tmp_.Location(name), IO::File::Ignore);
+    EXPECT_EQ(file.Open(IO::File::WriteNewMode), IO::CreationError) << name;
+    EXPECT_FALSE(file.IsOpen()) << name;
+  }
+  EXPECT_EQ(tmp_.Read("new.txt"), "abc");
+  EXPECT_EQ(tmp_.Read("target.txt"), "target");
+  EXPECT_FALSE(tmp_.Exists("nowhere.txt"));
+}
+
+TEST_F(Files, AnInjectedCloseFailureClosesTheFileAndAnswersTheCode) {
+  FrameworkHost::FailFileClose("/closing.txt", IO::WriteError);
+  IO::File file(tmp_.Location("closing.txt"));
+  ASSERT_EQ(file.Open(IO::File::WriteEmptyMode), NoError);
+  ASSERT_EQ(file.WriteBin("x", 1), NoError);
+  EXPECT_EQ(file.Close(), IO::WriteError);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(tmp_.Read("closing.txt"), "x");
 }
 
 // Reads a whole file in blocks as the whole-file loader does.

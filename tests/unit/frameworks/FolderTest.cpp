@@ -1,4 +1,5 @@
 // IO::Folder, IO::FileSystem and IO::TreeEnumerator on real folders.
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +15,7 @@ protected:
   void TearDown() override {
     FrameworkHost::ResetFaults();
     FrameworkHost::ClearSpecialLocations();
+    FrameworkHost::SetStrictMove(false);
   }
   void Link(const std::string& target, const std::string& relative) const {
     ASSERT_EQ(::symlink(target.c_str(), tmp_.Path(relative).c_str()), 0);
@@ -161,6 +163,38 @@ TEST_F(Folders, FileSystemOperations) {
   EXPECT_TRUE(IO::fileSystem.IsFolder(docs));
   ASSERT_EQ(IO::fileSystem.Delete(docs), NoError);
   EXPECT_FALSE(IO::fileSystem.Exists(docs));
+}
+
+// A host's Move need not replace an existing target: the strict mode refuses
+// every one (file, link, folder) and leaves both entries as they were.
+TEST_F(Folders, StrictMoveRefusesAnExistingTarget) {
+  tmp_.Write("a.txt", "a");
+  tmp_.Write("b.txt", "b");
+  tmp_.MakeFolder("folder");
+  std::filesystem::create_symlink(tmp_.Path("nowhere"), tmp_.Path("link"));
+  FrameworkHost::SetStrictMove(true);
+  for (const char* target : {"b.txt", "folder", "link"})
+    EXPECT_EQ(IO::fileSystem.Move(tmp_.Location("a.txt"), tmp_.Location(target)), IO::TargetExists) << target;
+  EXPECT_EQ(tmp_.Read("a.txt"), "a");
+  EXPECT_EQ(tmp_.Read("b.txt"), "b");
+  EXPECT_TRUE(IO::fileSystem.IsLink(tmp_.Location("link")));
+  EXPECT_EQ(IO::fileSystem.Move(tmp_.Location("a.txt"), tmp_.Location("c.txt")), NoError);
+  EXPECT_EQ(tmp_.Read("c.txt"), "a");
+
+  FrameworkHost::SetStrictMove(false);
+  EXPECT_EQ(IO::fileSystem.Move(tmp_.Location("c.txt"), tmp_.Location("b.txt")), NoError);
+  EXPECT_EQ(tmp_.Read("b.txt"), "a");
+  EXPECT_FALSE(tmp_.Exists("c.txt"));
+
+  FrameworkHost::FailMove(tmp_.Path("d.txt"), IO::MoveError);
+  EXPECT_EQ(IO::fileSystem.Move(tmp_.Location("b.txt"), tmp_.Location("d.txt")), IO::MoveError);
+  EXPECT_EQ(tmp_.Read("b.txt"), "a");
+  EXPECT_FALSE(tmp_.Exists("d.txt"));
+  FrameworkHost::ResetFaults();
+
+  EXPECT_FALSE(IO::fileSystem.IsLink(tmp_.Location("b.txt")));
+  EXPECT_FALSE(IO::fileSystem.IsLink(tmp_.Location("folder")));
+  EXPECT_TRUE(IO::fileSystem.Exists(tmp_.Location("link"))) << "Exists does not follow the link";
 }
 
 TEST(FileLayer, InitAndEndFailuresAreInjectable) {

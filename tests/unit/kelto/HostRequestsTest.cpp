@@ -4,6 +4,7 @@
 // and the attribute lists through different requests.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -133,7 +134,8 @@ TEST_F(KeltoHost, TheParametersLiveAsLongAsTheLastObjectThatSharesThem)
   ASSERT_NE(params, nullptr);
   std::unique_ptr<ObjectData> second;
   {
-    const API_Element element = {};
+    API_Element element;
+    std::memset(&element, 0, sizeof element);
     ObjectData first(element, std::make_shared<KT_AddParT>(params));
     second.reset(new ObjectData(first));
   }
@@ -160,7 +162,8 @@ TEST_F(KeltoHost, TheObjectSettingsDialogGivesTheChosenPartWithItsParameters)
   EXPECT_EQ(FrameworkHost::LiveHandleCount(), handles);  // the parameters went with the last owner
 
   // The object defaults now place the part with its own size.
-  API_Element defaults = {};
+  API_Element defaults;
+  std::memset(&defaults, 0, sizeof defaults);
   ElementHelpers::SetTypeId(defaults, API_ObjectID);
   ASSERT_EQ(ACAPI_Element_GetDefaults(&defaults, nullptr), NoError);
   EXPECT_EQ(defaults.object.libInd, PartIndex("Kelto Bench"));

@@ -26,24 +26,32 @@ bool OnlyFieldSet(Record record, Field Record::*field)
   return true;
 }
 
+// A record cleared by its size: {} may clear no more than the header.
+API_Element Cleared()
+{
+  API_Element element;
+  std::memset(&element, 0, sizeof element);
+  return element;
+}
+
 TEST(RecordAccessors, SettersWriteOnlyTheirField)
 {
-  API_Element element = {};
+  API_Element element = Cleared();
   ElementHelpers::SetTypeId(element, API_MeshID);
   EXPECT_EQ(ElementHelpers::GetTypeId(element), API_MeshID);
   EXPECT_EQ(ElementHelpers::GetVariationId(element), APIVarId_Generic);
   EXPECT_EQ(ElementHelpers::GetSectTypeId(element), API_ZombieElemID);
-  API_Element cleared = {};
+  API_Element cleared = Cleared();
   cleared.header.typeID = API_MeshID;
   EXPECT_EQ(std::memcmp(&element, &cleared, sizeof element), 0);
 
-  element = {};
+  element = Cleared();
   ElementHelpers::SetVariationId(element, APIVarId_Object);
   ElementHelpers::SetSectTypeId(element, API_ObjectID);
   EXPECT_EQ(ElementHelpers::GetVariationId(element), APIVarId_Object);
   EXPECT_EQ(ElementHelpers::GetSectTypeId(element), API_ObjectID);
   EXPECT_EQ(element.mesh.sectType, API_ObjectID);  // the same field in every record
-  cleared = {};
+  cleared = Cleared();
   cleared.header.variationID = APIVarId_Object;
   cleared.object.sectType = API_ObjectID;
   EXPECT_EQ(std::memcmp(&element, &cleared, sizeof element), 0);

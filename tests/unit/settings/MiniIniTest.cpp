@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -272,6 +273,150 @@ TEST_F(MiniIniTest, WhatTheWriterWritesTheReaderReadsBack)
   ASSERT_TRUE(Write(File(), items)) << message_;
   ASSERT_TRUE(Read(File())) << message_;
   EXPECT_EQ(Stored(), items);
+}
+
+// The temporary file "~settings.txt" lies in a folder that others may write:
+// what is planted there is removed, never followed, and a folder ends the save.
+// Every case runs with a host whose Move replaces the target and with one
+// whose Move refuses it.
+class TemporaryFileTest : public MiniIniTest, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override
+  {
+    MiniIniTest::SetUp();
+    FrameworkHost::SetStrictMove(GetParam());
+  }
+  void TearDown() override
+  {
+    FrameworkHost::SetStrictMove(false);
+    MiniIniTest::TearDown();
+  }
+
+  std::string Temporary() const { return Root("~settings.txt"); }
+  bool IsPlainFile(const std::string& path) const
+  {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() == std::filesystem::file_type::regular;
+  }
+  static constexpr const char* kNewText = "[new=1]\r\n";
+};
+
+TEST_P(TemporaryFileTest, SavingTwiceReplacesTheFile)
+{
+  ASSERT_TRUE(Write(File(), {{"first", "1"}, {"long", std::string(200, 'v')}})) << message_;
+  ASSERT_TRUE(Write(File(), {{"new", "1"}})) << message_;
+  EXPECT_EQ(ReadFile(File()), kNewText);
+  EXPECT_FALSE(Exists(Temporary()));
+}
+
+TEST_P(TemporaryFileTest, WhatLiesUnderTheTemporaryNameIsRemovedNotFollowed)
+{
+  struct Planted {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Planted cases[] = {
+      {"stale file", [&] { WriteFile(Temporary(), std::string(300, 's')); }},
+      {"link to a file", [&] { std::filesystem::create_symlink(Root("victim.txt"), Temporary()); }},
+      {"dangling link", [&] { std::filesystem::create_symlink(Root("made.txt"), Temporary()); }},
+      {"link to a folder", [&] { std::filesystem::create_symlink(Root("victims"), Temporary()); }},
+  };
+  for (const Planted& c : cases) {
+    std::filesystem::remove_all(Root("victims"));
+    std::filesystem::create_directories(Root("victims"));
+    WriteFile(Root("victim.txt"), "victim");
+    WriteFile(File(), "[old=1]\r\n");
+    c.plant();
+    ASSERT_TRUE(Write(File(), {{"new", "1"}})) << c.what << ": " << message_;
+    EXPECT_EQ(ReadFile(File()), kNewText) << c.what;
+    EXPECT_TRUE(IsPlainFile(File())) << c.what;
+    EXPECT_FALSE(Exists(Temporary())) << c.what;
+    EXPECT_EQ(ReadFile(Root("victim.txt")), "victim") << c.what;
+    EXPECT_FALSE(Exists(Root("made.txt"))) << c.what;
+    EXPECT_TRUE(std::filesystem::is_empty(Root("victims"))) << c.what;
+  }
+}
+
+TEST_P(TemporaryFileTest, AFolderUnderEitherNameEndsTheSaveAndIsNamed)
+{
+  std::filesystem::create_directories(Root("~settings.txt/inside"));
+  WriteFile(Root("~settings.txt/inside/keep.txt"), "keep");
+  WriteFile(File(), "[old=1]\r\n");
+  EXPECT_FALSE(Write(File(), {{"new", "1"}}));
+  EXPECT_EQ(message_, "MiniIniConfigWrite# a folder takes the temporary file's name: \"" + Temporary() + "\"");
+  EXPECT_EQ(ReadFile(File()), "[old=1]\r\n");
+  EXPECT_EQ(ReadFile(Root("~settings.txt/inside/keep.txt")), "keep");
+
+  std::filesystem::remove_all(Temporary());
+  std::filesystem::remove(File());
+  std::filesystem::create_directories(Root("settings.txt/inside"));
+  WriteFile(Root("settings.txt/inside/keep.txt"), "keep");
+  EXPECT_FALSE(Write(File(), {{"new", "1"}}));
+  EXPECT_EQ(message_, "MiniIniConfigWrite# a folder takes the file's name: \"" + File() + "\"");
+  EXPECT_EQ(ReadFile(Root("settings.txt/inside/keep.txt")), "keep");
+  EXPECT_FALSE(Exists(Temporary()));
+}
+
+TEST_P(TemporaryFileTest, ALinkUnderTheFilesNameIsReplacedNotWrittenThrough)
+{
+  WriteFile(Root("victim.txt"), "victim");
+  std::filesystem::create_symlink(Root("victim.txt"), File());
+  ASSERT_TRUE(Write(File(), {{"new", "1"}})) << message_;
+  EXPECT_TRUE(IsPlainFile(File()));
+  EXPECT_EQ(ReadFile(File()), kNewText);
+  EXPECT_EQ(ReadFile(Root("victim.txt")), "victim");
+}
+
+TEST_P(TemporaryFileTest, AFailedCloseLeavesTheOldFile)
+{
+  WriteFile(File(), "[old=1]\r\n");
+  FrameworkHost::FailFileClose("/~settings.txt", IO::WriteError);
+  EXPECT_FALSE(Write(File(), {{"new", "1"}}));
+  EXPECT_EQ(message_, "MiniIniConfigWrite# IO::File::Close *" + std::to_string(IO::WriteError) +
+                          ":FileErrors:Unknown FileErrors*");
+  EXPECT_EQ(ReadFile(File()), "[old=1]\r\n");
+  EXPECT_FALSE(Exists(Temporary()));
+}
+
+TEST_P(TemporaryFileTest, AFailedMoveKeepsTheNewTextOnceTheOldFileIsGone)
+{
+  const std::string code = std::to_string(IO::MoveError) + ":FileSystemErrors:Unknown FileSystemErrors*";
+  FrameworkHost::FailMove(File(), IO::MoveError);
+
+  // No old file: nothing is lost, nothing is left.
+  EXPECT_FALSE(Write(File(), {{"new", "1"}}));
+  EXPECT_EQ(message_, "MiniIniConfigWrite# IO::FileSystem::Move *" + code);
+  EXPECT_FALSE(Exists(File()));
+  EXPECT_FALSE(Exists(Temporary()));
+
+  // The old file is removed for the repeated move; when that fails too, the
+  // new text stays under the temporary name, and the message says where.
+  WriteFile(File(), "[old=1]\r\n");
+  EXPECT_FALSE(Write(File(), {{"new", "1"}}));
+  EXPECT_EQ(message_, "MiniIniConfigWrite# IO::FileSystem::Move *" + code + ", the text is kept in \"" +
+                          Temporary() + "\"");
+  EXPECT_EQ(ReadFile(Temporary()), kNewText);
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveReplaces, TemporaryFileTest, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(MoveRefuses, TemporaryFileTest, ::testing::Values(true));
+
+TEST_F(MiniIniTest, ANameBesideTheAddOnIsOneName)
+{
+  for (unsigned int i = 0; i < kCount; ++i)
+    entries_[i].key[0] = '\0';
+  WriteFile(Root("outside.txt"), "[a=1]");
+  const std::string code = std::to_string(IO::IllegalLocalName) + ":LocationErrors:Unknown LocationErrors*";
+  for (const char* name : {"../outside.txt", "..", ".", "sub/a.txt", ""}) {
+    EXPECT_FALSE(MiniIniConfigRead(GS::UniString::FromUtf8(name), false, entries_.get(), kCount, buffer_.data(), 4096,
+                                   message_))
+        << name;
+    EXPECT_EQ(message_, "MiniIniConfigRead# IO::FileSystem::ApplicationFolder + path3 *" + code) << name;
+    EXPECT_FALSE(MiniIniConfigWrite(GS::UniString::FromUtf8(name), false, entries_.get(), kCount, buffer_.data(), 4096,
+                                    message_))
+        << name;
+  }
+  EXPECT_EQ(ReadFile(Root("outside.txt")), "[a=1]");
 }
 
 }  // namespace

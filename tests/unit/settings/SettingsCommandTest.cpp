@@ -92,6 +92,29 @@ TEST_F(SettingsCommand, OkWithNothingChangedSavesTheShippedValuesAndTheDefaultFo
   EXPECT_EQ(tolvane_test::ReadFile(UserFile()), ShippedAsSaved());
 }
 
+// OK after a user file that could not be read saves the shipped values, not
+// the built-in ones; and a host whose move refuses an existing file saves
+// again and again.
+TEST_F(SettingsCommand, AnEmptyUserFileIsReportedAndOkSavesTheShippedValues)
+{
+  FrameworkHost::SetStrictMove(true);
+  tolvane_test::WriteFile(UserFile(), "");
+  Script(R"({"steps": [{"dialog": 32502, "actions": [{"click": 1}]}]})");
+  RunMenu(32503);
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{
+                          "Error point: TOLVANE / terrain_import_ini::init() / the settings file \"" + UserFile() +
+                          "\" cannot be read, the shipped settings are used / MiniIniConfigRead# "
+                          "IO::File::GetDataLength - Illegal file length (0 bytes)"}));
+  EXPECT_EQ(tolvane_test::ReadFile(UserFile()), ShippedAsSaved());
+
+  Script(R"({"steps": [{"dialog": 32502, "actions": [{"click": 1}]}]})");
+  RunMenu(32503);
+  EXPECT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(tolvane_test::ReadFile(UserFile()), ShippedAsSaved());
+  EXPECT_FALSE(tolvane_test::Exists(CommonDocuments() + "/Tolvane/~terrainsettings.txt"));
+  FrameworkHost::SetStrictMove(false);
+}
+
 TEST_F(SettingsCommand, CancelOrClosingTheWindowSavesNothing)
 {
   const char* scripts[] = {

@@ -2,6 +2,8 @@
 // hexadecimal import folder, what save writes and refuses, and copy_from.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,21 +45,22 @@ protected:
 
   std::string DefaultFolder() const { return User("Tolvane"); }
 
-  static void ExpectBuiltInDefaults(const terrain_import_ini& s)
+  // The values of kShipped.
+  static void ExpectShippedValues(const terrain_import_ini& s)
   {
-    for (int k = 0; k < TERRAIN_IMPORT_CATEGORIES; ++k) {
-      SCOPED_TRACE(k);
-      EXPECT_FALSE(s.ini_import[k]);
-      EXPECT_EQ(s.ini_pen[k], 1);
-      EXPECT_EQ(s.ini_fill[k], 1);
-      EXPECT_EQ(s.ini_fillpen[k], 1);
-      EXPECT_EQ(s.ini_bckgrnd[k], 0);
-      EXPECT_EQ(s.ini_surface[k], 0);
-      EXPECT_EQ(s.ini_layer[k], 1);
-    }
-    EXPECT_FALSE(s.include_customs_2d);
-    EXPECT_EQ(s.customs_2d_pen, 1);
-    EXPECT_EQ(s.customs_2d_layer, 1);
+    EXPECT_TRUE(s.ini_import[0]);
+    EXPECT_TRUE(s.ini_import[5]);
+    EXPECT_FALSE(s.ini_import[1]);
+    EXPECT_EQ(s.ini_pen[0], 3);
+    EXPECT_EQ(s.ini_fill[0], 11);
+    EXPECT_EQ(s.ini_fillpen[0], 4);
+    EXPECT_EQ(s.ini_bckgrnd[0], 8);
+    EXPECT_EQ(s.ini_surface[0], 5);
+    EXPECT_EQ(s.ini_layer[0], 3);
+    EXPECT_EQ(s.ini_pen[2], 9);
+    EXPECT_TRUE(s.include_customs_2d);
+    EXPECT_EQ(s.customs_2d_pen, 6);
+    EXPECT_EQ(s.customs_2d_layer, 4);
   }
 
   std::unique_ptr<terrain_import_ini> store_;
@@ -67,20 +70,9 @@ TEST_F(SettingsStoreTest, WithoutAUserFileTheShippedValuesAndTheDefaultFolderApp
 {
   ASSERT_TRUE(store_->init()) << store_->ini_error;
   const terrain_import_ini& s = *store_;
-  EXPECT_TRUE(s.ini_import[0]);
-  EXPECT_TRUE(s.ini_import[5]);
-  EXPECT_FALSE(s.ini_import[1]);
-  EXPECT_EQ(s.ini_pen[0], 3);
-  EXPECT_EQ(s.ini_fill[0], 11);
-  EXPECT_EQ(s.ini_fillpen[0], 4);
-  EXPECT_EQ(s.ini_bckgrnd[0], 8);
-  EXPECT_EQ(s.ini_surface[0], 5);
-  EXPECT_EQ(s.ini_layer[0], 3);
-  EXPECT_EQ(s.ini_pen[2], 9);
-  EXPECT_TRUE(s.include_customs_2d);
-  EXPECT_EQ(s.customs_2d_pen, 6);
-  EXPECT_EQ(s.customs_2d_layer, 4);
+  ExpectShippedValues(s);
   EXPECT_EQ(s.user_import_folder.ToUtf8(), DefaultFolder());
+  EXPECT_TRUE(Reports().empty());
   // init makes the user's settings folder and the default import folder.
   EXPECT_TRUE(std::filesystem::is_directory(Common("Tolvane")));
   EXPECT_TRUE(std::filesystem::is_directory(DefaultFolder()));
@@ -98,14 +90,51 @@ TEST_F(SettingsStoreTest, TheUserFileReplacesTheShippedValuesAsAWhole)
   EXPECT_EQ(s.customs_2d_pen, 1);
 }
 
-TEST_F(SettingsStoreTest, AnUnreadableUserFileLeavesTheBuiltInDefaultsAndSaysWhy)
+// An OK in the settings dialog would save what init gave: a user file that
+// cannot be read must not turn into the built-in defaults, every category off.
+TEST_F(SettingsStoreTest, AnUnreadableUserFileIsReportedAndTheShippedValuesApply)
 {
-  const terrain_import_ini& s = LoadUser("");
-  ExpectBuiltInDefaults(s);
-  EXPECT_EQ(s.user_import_folder.ToUtf8(), DefaultFolder());
-  EXPECT_STREQ(s.ini_error,
-               "terrain_import_ini::init_loader() / MiniIniConfigRead# IO::File::GetDataLength - Illegal file length "
-               "(0 bytes)");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;
+  };
+  const std::string notAFile = std::to_string(IO::NotAFile) + ":NotAFile:Not a file was specified, connection failed.*";
+  const std::string denied = std::to_string(IO::AccessDenied) + ":AccessDenied:Access to file or file data is denied.*";
+  const Case cases[] = {
+      {"empty", [&] { WriteUserFile(""); }, "MiniIniConfigRead# IO::File::GetDataLength - Illegal file length (0 bytes)"},
+      {"too long",
+       [&] {
+         WriteUserFile("[pen_terrain=5]");
+         FrameworkHost::OverrideFileLength(UserSettingsFile(), MINI_INI_BUFFER_SIZE + 1ull);
+       },
+       "MiniIniConfigRead# IO::File::GetDataLength - Illegal file length (67108865 bytes)"},
+      {"cannot be opened",
+       [&] {
+         WriteUserFile("[pen_terrain=5]");
+         FrameworkHost::FailFileOpen(UserSettingsFile(), IO::AccessDenied);
+       },
+       "MiniIniConfigRead# IO::File::Open *" + denied},
+      {"a folder", [&] { std::filesystem::create_directories(UserSettingsFile()); },
+       "MiniIniConfigRead# IO::File::GetDataLength *" + notAFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameworkHost::ResetFaults();
+    std::filesystem::remove_all(Common("Tolvane"));
+    Reports().clear();
+    c.make();
+    store_.reset(new terrain_import_ini);
+    ASSERT_TRUE(store_->init());
+    ExpectShippedValues(*store_);
+    EXPECT_EQ(store_->user_import_folder.ToUtf8(), DefaultFolder());
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].first, "Error point: TOLVANE / terrain_import_ini::init() / the settings file \"" +
+                                      UserSettingsFile() + "\" cannot be read, the shipped settings are used / " +
+                                      c.reason);
+    EXPECT_TRUE(Reports()[0].second);
+    EXPECT_EQ(std::string(store_->ini_error), "terrain_import_ini::init_loader() / " + c.reason);
+  }
 }
 
 TEST_F(SettingsStoreTest, WithoutTheShippedFileInitFailsWhateverTheUserFileHolds)

@@ -55,6 +55,19 @@ void FailFolderDelete(const std::string& name, GSErrCode code);
 // IO::Folder::Enumerate and TreeEnumerator::Do on this folder path fail with `code`.
 void FailEnumerate(const std::string& path, GSErrCode code);
 
+// IO::File::Close of files whose path ends with `pathSuffix` closes the file
+// and answers `code`.
+void FailFileClose(const std::string& pathSuffix, GSErrCode code);
+// IO::FileSystem::Move from or to this path fails with `code` and moves nothing
+// (0 switches it off).
+void FailMove(const std::string& path, GSErrCode code);
+
+// Strict mode of IO::FileSystem::Move: an existing target (file, link or
+// folder) is refused with IO::TargetExists instead of replaced. A host
+// promises no replacing move; the mode outlives ResetFaults.
+void SetStrictMove(bool strict);
+bool IsStrictMove();
+
 // Counts of system calls made by IO::File (so tests can see that reads are buffered).
 UInt64 FileReadSystemCalls();
 

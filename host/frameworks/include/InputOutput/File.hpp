@@ -7,13 +7,16 @@ namespace IO {
 class File {
 public:
   enum OnNotFound { Fail = 0, Create = 1, Ignore = 2 };
-  enum OpenMode { ReadMode = 0, WriteMode = 1, ReadWriteMode = 2, WriteEmptyMode = 3, AppendMode = 4 };
+  enum OpenMode { ReadMode = 0, WriteMode = 1, ReadWriteMode = 2, WriteEmptyMode = 3, AppendMode = 4, WriteNewMode = 5 };
   enum OnAccessDenied { FailOnAccessDenied = 0, ThrowOnAccessDenied = 1, Mask = 2 };
 
   // Status 0 exactly when the location names an existing regular file (or,
   // with Create, when the file could be created). Opening in a write mode
-  // creates a missing file; WriteMode and WriteEmptyMode empty it first, so
-  // that it afterwards holds exactly the bytes written.
+  // creates a missing file. WriteMode writes from the start and keeps what
+  // lies past the bytes written, as a host's may; WriteEmptyMode empties the
+  // file first, so that it afterwards holds exactly the bytes written.
+  // WriteNewMode creates the file and fails with CreationError when any entry
+  // of its name is there already (a link is never followed).
   File(const Location& location, OnNotFound onNotFound = Fail);
   File(const File&) = delete;
   File& operator=(const File&) = delete;

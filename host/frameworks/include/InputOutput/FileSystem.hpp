@@ -29,7 +29,9 @@ public:
   GSErrCode GetSpecialLocation(Int32 which, Location* location) const;
   // An existing folder stays as it is and answers 0.
   GSErrCode CreateFolder(const Location& location, OnAccessDenied onAccessDenied = FailOnAccessDenied);
-  // Moves (renames) a file or folder; an existing target is replaced for files.
+  // Moves (renames) a file or folder. An existing file target is replaced,
+  // unless the host runs Move strictly (FrameworkHost::SetStrictMove): then
+  // every existing target is refused with TargetExists.
   GSErrCode Move(const Location& source, const Location& target, DataSafety safety = Normal);
   // Copies a file (replacing a file target) or a folder with its content (the
   // target must not exist); symbolic links are copied as links.
@@ -38,7 +40,9 @@ public:
   // content; the root is refused.
   GSErrCode Delete(const Location& location);
   bool Exists(const Location& location) const;
+  // IsFolder and IsFile follow a link; IsLink tells a symbolic link itself.
   bool IsFolder(const Location& location) const;
+  bool IsLink(const Location& location) const;
   bool IsFile(const Location& location) const;
 };
 

@@ -27,6 +27,28 @@ static GSErrCode Lookup(const std::map<std::string, GSErrCode>& table, const std
 GSErrCode LocalNameFailure(const std::string& name) { return Lookup(State().localNameFailures, name); }
 GSErrCode EnumerateFailure(const std::string& path) { return Lookup(State().enumerateFailures, path); }
 
+GSErrCode CloseFailure(const std::string& path) {
+  HostState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const auto& failure : s.closeFailures) {
+    const std::string& suffix = failure.first;
+    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return failure.second;
+  }
+  return NoError;
+}
+
+GSErrCode MoveFailure(const std::string& source, const std::string& target) {
+  GSErrCode code = Lookup(State().moveFailures, source);
+  return code != NoError ? code : Lookup(State().moveFailures, target);
+}
+
+bool StrictMove() {
+  HostState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.strictMove;
+}
+
 bool NextAllocationFails() {
   HostState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -94,6 +116,8 @@ void ResetFaults() {
   s.localNameFailures.clear();
   s.folderDeleteFailures.clear();
   s.enumerateFailures.clear();
+  s.closeFailures.clear();
+  s.moveFailures.clear();
 }
 
 void SetIOInitFailure(GSErrCode code) {
@@ -157,6 +181,24 @@ void FailEnumerate(const std::string& path, GSErrCode code) {
   if (code == NoError) State().enumerateFailures.erase(Normalised(path));
   else State().enumerateFailures[Normalised(path)] = code;
 }
+
+void FailFileClose(const std::string& pathSuffix, GSErrCode code) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().closeFailures.emplace_back(pathSuffix, code);
+}
+
+void FailMove(const std::string& path, GSErrCode code) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (code == NoError) State().moveFailures.erase(Normalised(path));
+  else State().moveFailures[Normalised(path)] = code;
+}
+
+void SetStrictMove(bool strict) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().strictMove = strict;
+}
+
+bool IsStrictMove() { return fwinternal::StrictMove(); }
 
 UInt64 FileReadSystemCalls() {
   std::lock_guard<std::mutex> lock(State().mutex);

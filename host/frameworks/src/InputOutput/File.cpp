@@ -144,17 +144,23 @@ GSErrCode File::Open(OpenMode mode, OnAccessDenied /*onAccessDenied*/) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case ReadMode: flags |= O_RDONLY; break;
-    case WriteMode:
+    case WriteMode: flags |= O_WRONLY | O_CREAT; break;  // bytes past those written stay
     case WriteEmptyMode: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;  // the file holds only what is written
+    case WriteNewMode: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     case ReadWriteMode: flags |= O_RDWR | O_CREAT; break;
     case AppendMode: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     default: return IllegalPosition;
   }
-  GSErrCode kind = FileKind(path);
-  if (kind == NotAFile) return NotAFile;
-  if (kind == FileNotFound && mode == ReadMode) return FileNotFound;
+  if (mode != WriteNewMode) {
+    GSErrCode kind = FileKind(path);
+    if (kind == NotAFile) return NotAFile;
+    if (kind == FileNotFound && mode == ReadMode) return FileNotFound;
+  }
   int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return OpenError(errno, mode != ReadMode);
+  if (fd < 0) {
+    if (mode == WriteNewMode && (errno == EEXIST || errno == ELOOP)) return CreationError;
+    return OpenError(errno, mode != ReadMode);
+  }
   if (impl_ == nullptr) impl_ = new Impl;
   *impl_ = Impl();
   impl_->fd = fd;
@@ -307,7 +313,9 @@ GSErrCode File::Close() {
   impl_->fd = -1;
   impl_->buffer.clear();
   impl_->buffer.shrink_to_fit();
-  return ::close(fd) == 0 ? NoError : WriteError;
+  const bool closed = ::close(fd) == 0;
+  if (GSErrCode injected = fwinternal::CloseFailure(location_.ToPath())) return injected;
+  return closed ? NoError : WriteError;
 }
 
 }  // namespace IO

@@ -2,6 +2,7 @@
 #include "InputOutput/FileSystem.hpp"
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "Internal/HostState.hpp"
@@ -39,10 +40,27 @@ GSErrCode FileSystem::Move(const Location& source, const Location& target, DataS
   std::string from = source.ToPath(), to = target.ToPath();
   struct stat st;
   if (::lstat(from.c_str(), &st) != 0) return SourceNotFound;
+  if (GSErrCode injected = fwinternal::MoveFailure(from, to)) return injected;
   if (from == to) return NoError;
-  if (::rename(from.c_str(), to.c_str()) == 0) return NoError;
-  int err = errno;
+  int err = 0;
+  if (fwinternal::StrictMove()) {
+    // Never over an existing entry, not even one that appears meanwhile.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return NoError;
+    err = errno;
+    if (err == EEXIST) return TargetExists;
+    if (err == EINVAL || err == ENOSYS) {  // a file system without the flag
+      struct stat tt;
+      if (::lstat(to.c_str(), &tt) == 0) return TargetExists;
+      if (::rename(from.c_str(), to.c_str()) == 0) return NoError;
+      err = errno;
+    }
+  } else {
+    if (::rename(from.c_str(), to.c_str()) == 0) return NoError;
+    err = errno;
+  }
   if (err == EXDEV && S_ISREG(st.st_mode)) {
+    struct stat tt;
+    if (fwinternal::StrictMove() && ::lstat(to.c_str(), &tt) == 0) return TargetExists;
     // Another file system: copy, then remove the original.
     if (GSErrCode copied = fwinternal::CopyTree(from, to)) return copied;
     return ::unlink(from.c_str()) == 0 ? NoError : MoveError;
@@ -75,6 +93,11 @@ GSErrCode FileSystem::Delete(const Location& location) {
 bool FileSystem::Exists(const Location& location) const {
   struct stat st;
   return !location.IsEmpty() && ::lstat(location.ToPath().c_str(), &st) == 0;
+}
+
+bool FileSystem::IsLink(const Location& location) const {
+  struct stat st;
+  return !location.IsEmpty() && ::lstat(location.ToPath().c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool FileSystem::IsFolder(const Location& location) const {

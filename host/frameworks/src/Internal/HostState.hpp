@@ -36,6 +36,9 @@ struct HostState {
   std::map<std::string, GSErrCode> localNameFailures;
   std::map<std::string, GSErrCode> folderDeleteFailures;
   std::map<std::string, GSErrCode> enumerateFailures;
+  std::vector<std::pair<std::string, GSErrCode>> closeFailures;  // path suffix, code
+  std::map<std::string, GSErrCode> moveFailures;
+  bool strictMove = false;
 
   UInt64 fileReadSystemCalls = 0;
 };
@@ -46,6 +49,9 @@ HostState& State();
 GSCharCode DefaultCharCode();
 GSErrCode LocalNameFailure(const std::string& name);
 GSErrCode EnumerateFailure(const std::string& path);
+GSErrCode CloseFailure(const std::string& path);
+GSErrCode MoveFailure(const std::string& source, const std::string& target);
+bool StrictMove();
 // True when the allocation about to be made is to fail.
 bool NextAllocationFails();
 
