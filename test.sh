@@ -29,5 +29,8 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
     -DTOLVANE_WERROR=$WERROR -DTOLVANE_FUZZ=ON -DTOLVANE_UNIT_ONLY=ON -DTOLVANE_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$JOBS" --target fuzz_targets
   ./tests/fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-30}"
+  # The readers once more on inputs up to 64 KB, with a tight limit per input, so
+  # that a cost growing faster than the input shows.
+  ./tests/fuzz/run.sh --max-len=65536 --timeout=5 build-fuzz "${FUZZ_SECONDS:-30}" fuzz_3ds fuzz_dxf
 fi
 echo "== all tests passed"

@@ -1,18 +1,28 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include "byteReader.h"
 #include "fileReader.h"
+#include "littleEndian.h"
 
 namespace {
 
 constexpr std::uint64_t kMaxPosition = 0xFFFFFFFFull;
 // Only the first items of every list are traced.
 constexpr std::uint32_t kTracedItems = 20;
-// Every list item takes at least 8 bytes of a well-formed file; the budget leaves
-// room for twice that.
-constexpr std::uint64_t kBytesPerItemBudget = 4;
+// The budgets of one load, per byte of data. Every list item takes at least 8 bytes
+// of a well-formed file and every face index of a material group 2; at 4 units an
+// item and 1 an index, a unit per byte leaves room for twice that.
+constexpr std::uint32_t kItemUnits = 4;
+constexpr std::uint32_t kIndexUnits = 1;
+// Every header takes 6 bytes of a well-formed file and is walked once; its texts
+// are read once.
+constexpr std::uint64_t kBytesPerHeaderVisit = 3;
+constexpr std::uint64_t kTextBytesPerByte = 2;
+constexpr std::uint32_t kFaceSize = 8;
+constexpr std::uint32_t kIndexSize = 2;
 
 enum : std::uint16_t {
   CHUNK_COLOR_F = 0x0010,
@@ -45,6 +55,13 @@ enum : std::uint16_t {
   CHUNK_MAT_ENTRY = 0xAFFF
 };
 
+const bool kHostIsLittleEndian = [] {
+  const std::uint16_t one = 1;
+  std::uint8_t first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}();
+
 // A position as the byte source takes it; false when it lies beyond 32 bits.
 bool ToPosition(std::uint64_t pos, std::uint32_t& out)
 {
@@ -54,31 +71,26 @@ bool ToPosition(std::uint64_t pos, std::uint32_t& out)
   return true;
 }
 
-
-// The position of item `index` of a list that starts at `first`; false when the
-// item's last byte lies beyond 32 bits.
-bool ItemPosition(std::uint64_t first, std::uint32_t index, std::uint32_t itemSize, std::uint32_t& out)
-{
-  const std::uint64_t pos = first + std::uint64_t(index) * itemSize;
-  if (pos + itemSize - 1 > kMaxPosition)
-    return false;
-  out = static_cast<std::uint32_t>(pos);
-  return true;
-}
-
 }  // namespace
 
-Reader::Reader(const std::vector<unsigned char>& bytes)
-    : data_(std::make_unique<ByteReader>(bytes)), size_(bytes.size()), itemBudget_(size_ / kBytesPerItemBudget)
+Reader::Reader(const std::vector<unsigned char>& bytes) : data_(std::make_unique<ByteReader>(bytes))
 {
+  SetBudgets(bytes.size());
 }
 
 Reader::Reader(std::ifstream& stream)
 {
   auto file = std::make_unique<FileReader>(stream);
-  size_ = file->Size() < 0 ? 0 : static_cast<std::uint64_t>(file->Size());
-  itemBudget_ = size_ / kBytesPerItemBudget;
+  SetBudgets(file->Size() < 0 ? 0 : static_cast<std::uint64_t>(file->Size()));
   data_ = std::move(file);
+}
+
+void Reader::SetBudgets(std::uint64_t size)
+{
+  size_ = size;
+  itemBudget_ = size;
+  headerBudget_ = size / kBytesPerHeaderVisit;
+  textBudget_ = size * kTextBytesPerByte;
 }
 
 Reader::~Reader() = default;
@@ -117,6 +129,8 @@ bool Reader::Walk(const Chunk& parent, std::uint64_t from, Handler&& handle)
 {
   std::uint64_t pos = from;
   while (pos + 6 <= parent.dataEnd) {
+    if (!TakeHeaderVisit())
+      return false;
     Chunk child;
     if (!ReadChunk(child, static_cast<std::uint32_t>(pos)))
       return true;
@@ -127,20 +141,64 @@ bool Reader::Walk(const Chunk& parent, std::uint64_t from, Handler&& handle)
   return true;
 }
 
-std::uint32_t Reader::ItemsInChunk(const Chunk& chunk, std::uint64_t from, std::uint32_t itemSize) const
+bool Reader::TakeHeaderVisit()
 {
-  const std::uint64_t end = std::min<std::uint64_t>(chunk.dataEnd, size_);
-  return end > from ? static_cast<std::uint32_t>(std::min<std::uint64_t>((end - from) / itemSize, 0xFFFFu)) : 0;
-}
-
-bool Reader::TakeItem()
-{
-  if (itemBudget_ == 0)
+  if (headerBudget_ == 0)
     return false;
-  --itemBudget_;
+  --headerBudget_;
   return true;
 }
 
+bool Reader::ReadText(std::string& out, std::uint32_t pos)
+{
+  const bool ok = data_->ReadString(out, pos);
+  const std::uint64_t cost = std::uint64_t(out.size()) + 1;
+  if (cost > textBudget_) {
+    textBudget_ = 0;
+    return false;
+  }
+  textBudget_ -= cost;
+  return ok;
+}
+
+std::uint32_t Reader::ListCount(std::uint64_t first, std::uint32_t n, std::uint32_t itemSize, std::uint32_t units)
+{
+  // Positions are 32-bit, so no byte beyond them can be read.
+  const std::uint64_t end = std::min<std::uint64_t>(size_, kMaxPosition);
+  const std::uint64_t inData = end > first ? (end - first) / itemSize : 0;
+  const std::uint64_t inBudget = itemBudget_ / units;
+  const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>({n, inData, inBudget}));
+  itemBudget_ -= std::uint64_t(count) * units;
+  return count;
+}
+
+bool Reader::CopyList(void* out, std::size_t bytes)
+{
+  return bytes == 0 || data_->ReadBytes(static_cast<std::uint8_t*>(out), static_cast<std::uint32_t>(bytes));
+}
+
+template <class Item, int Floats>
+std::uint32_t Reader::ReadFloatList(std::vector<Item>& items, std::uint64_t first, std::uint32_t n)
+{
+  static_assert(sizeof(Item) == Floats * sizeof(float), "a record is its floats");
+  constexpr std::uint32_t itemSize = Floats * 4;
+  const std::uint32_t count = ListCount(first, n, itemSize, kItemUnits);
+  const std::size_t old = items.size();
+  items.resize(old + count);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(items.data() + old);
+  if (!CopyList(bytes, std::size_t(count) * itemSize)) {
+    items.resize(old);
+    return 0;
+  }
+  // The file's floats are little-endian; where the processor's are not, turn them.
+  if (!kHostIsLittleEndian) {
+    for (std::size_t i = 0; i < std::size_t(count) * Floats; ++i) {
+      const float value = LittleEndianFloat(bytes + 4 * i);
+      std::memcpy(bytes + 4 * i, &value, 4);
+    }
+  }
+  return count;
+}
 bool Reader::Read_M3DMAGIC(Simple3dsScene& scene, const Chunk& chunk)
 {
   return Walk(chunk, chunk.dataStart, [&](const Chunk& child) {
@@ -199,7 +257,7 @@ bool Reader::Read_MAT_ENTRY(Simple3dsScene& scene, const Chunk& chunk)
 bool Reader::Read_MAT_NAME(Simple3dsMaterial& material, const Chunk& chunk)
 {
   std::string name;
-  if (!data_->ReadString(name, chunk.dataStart))
+  if (!ReadText(name, chunk.dataStart))
     return false;
   material.name = name;
   std::cout << "Material name:  " << material.name << std::endl;
@@ -309,7 +367,7 @@ bool Reader::Read_MAT_TEXMAP(Simple3dsTextureMap& texture, const Chunk& chunk)
   return Walk(chunk, chunk.dataStart, [&](const Chunk& child) {
     switch (child.id) {
     case CHUNK_MAT_MAPNAME:
-      return data_->ReadString(texture.name, child.dataStart);
+      return ReadText(texture.name, child.dataStart);
     case CHUNK_MAT_MAP_USCALE:
       return data_->ReadFloat(texture.uScale, child.dataStart);
     case CHUNK_MAT_MAP_VSCALE:
@@ -332,7 +390,7 @@ bool Reader::Read_MAT_TEXMAP(Simple3dsTextureMap& texture, const Chunk& chunk)
 bool Reader::Read_NAMED_OBJECT(Simple3dsScene& scene, const Chunk& chunk)
 {
   std::string name;
-  if (!data_->ReadString(name, chunk.dataStart))
+  if (!ReadText(name, chunk.dataStart))
     return false;
   std::cout << "Named object name: " << name << std::endl;
   return Walk(chunk, std::uint64_t(chunk.dataStart) + name.size() + 1, [&](const Chunk& child) {
@@ -370,19 +428,13 @@ bool Reader::Read_POINT_ARRAY(Simple3dsMesh& mesh, const Chunk& chunk)
   std::uint16_t n = 0;
   if (!data_->ReadUint16(n, chunk.dataStart))
     return false;
-  const std::uint64_t first = std::uint64_t(chunk.dataStart) + 2;
-  mesh.vertices.reserve(mesh.vertices.size() + std::min<std::uint32_t>(n, ItemsInChunk(chunk, first, 12)));
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t p = 0;
-    Simple3dsVertex v;
-    if (!ItemPosition(first, i, 12, p) || !data_->ReadFloat(v.x, p) || !data_->ReadFloat(v.y, p + 4) ||
-        !data_->ReadFloat(v.z, p + 8) || !TakeItem())
-      return false;
-    mesh.vertices.push_back(v);
-    if (i < kTracedItems)
-      std::cout << v.x << " " << v.y << " " << v.z << std::endl;
+  const std::size_t old = mesh.vertices.size();
+  const std::uint32_t count = ReadFloatList<Simple3dsVertex, 3>(mesh.vertices, std::uint64_t(chunk.dataStart) + 2, n);
+  for (std::uint32_t i = 0; i < count && i < kTracedItems; ++i) {
+    const Simple3dsVertex& v = mesh.vertices[old + i];
+    std::cout << v.x << " " << v.y << " " << v.z << std::endl;
   }
-  return true;
+  return count == n;
 }
 
 bool Reader::Read_TEX_VERTS(Simple3dsMesh& mesh, const Chunk& chunk)
@@ -390,19 +442,13 @@ bool Reader::Read_TEX_VERTS(Simple3dsMesh& mesh, const Chunk& chunk)
   std::uint16_t n = 0;
   if (!data_->ReadUint16(n, chunk.dataStart))
     return false;
-  const std::uint64_t first = std::uint64_t(chunk.dataStart) + 2;
-  mesh.uvs.reserve(mesh.uvs.size() + std::min<std::uint32_t>(n, ItemsInChunk(chunk, first, 8)));
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t p = 0;
-    Simple3dsUV uv;
-    if (!ItemPosition(first, i, 8, p) || !data_->ReadFloat(uv.u, p) || !data_->ReadFloat(uv.v, p + 4) ||
-        !TakeItem())
-      return false;
-    mesh.uvs.push_back(uv);
-    if (i < kTracedItems)
-      std::cout << uv.u << " " << uv.v << std::endl;
+  const std::size_t old = mesh.uvs.size();
+  const std::uint32_t count = ReadFloatList<Simple3dsUV, 2>(mesh.uvs, std::uint64_t(chunk.dataStart) + 2, n);
+  for (std::uint32_t i = 0; i < count && i < kTracedItems; ++i) {
+    const Simple3dsUV& uv = mesh.uvs[old + i];
+    std::cout << uv.u << " " << uv.v << std::endl;
   }
-  return true;
+  return count == n;
 }
 
 bool Reader::Read_FACE_ARRAY(Simple3dsMesh& mesh, const std::vector<Simple3dsMaterial>& materials, const Chunk& chunk)
@@ -411,18 +457,26 @@ bool Reader::Read_FACE_ARRAY(Simple3dsMesh& mesh, const std::vector<Simple3dsMat
   if (!data_->ReadUint16(n, chunk.dataStart))
     return false;
   const std::uint64_t first = std::uint64_t(chunk.dataStart) + 2;
-  mesh.faces.reserve(mesh.faces.size() + std::min<std::uint32_t>(n, ItemsInChunk(chunk, first, 8)));
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t p = 0;
-    Simple3dsFace f;
-    if (!ItemPosition(first, i, 8, p) || !data_->ReadUint16(f.a, p) || !data_->ReadUint16(f.b, p + 2) ||
-        !data_->ReadUint16(f.c, p + 4) || !data_->ReadUint16(f.flags, p + 6) || !TakeItem())
-      return false;
-    mesh.faces.push_back(f);
-    if (i < kTracedItems)
-      std::cout << f.a << " " << f.b << " " << f.c << " " << f.flags << std::endl;
+  std::uint32_t count = ListCount(first, n, kFaceSize, kItemUnits);
+  scratch_.resize(std::size_t(count) * kFaceSize);
+  if (!CopyList(scratch_.data(), scratch_.size()))
+    count = 0;
+  const std::size_t old = mesh.faces.size();
+  mesh.faces.resize(old + count);
+  const std::uint8_t* p = scratch_.data();
+  for (Simple3dsFace* f = mesh.faces.data() + old; f != mesh.faces.data() + old + count; ++f, p += kFaceSize) {
+    f->a = LittleEndianUint16(p);
+    f->b = LittleEndianUint16(p + 2);
+    f->c = LittleEndianUint16(p + 4);
+    f->flags = LittleEndianUint16(p + 6);
   }
-  return Walk(chunk, first + 8ull * n, [&](const Chunk& child) {
+  for (std::uint32_t i = 0; i < count && i < kTracedItems; ++i) {
+    const Simple3dsFace& f = mesh.faces[old + i];
+    std::cout << f.a << " " << f.b << " " << f.c << " " << f.flags << std::endl;
+  }
+  if (count != n)
+    return false;
+  return Walk(chunk, first + std::uint64_t(kFaceSize) * n, [&](const Chunk& child) {
     return child.id == CHUNK_MSH_MAT_GROUP ? Read_MSH_MAT_GROUP(mesh, materials, child) : true;
   });
 }
@@ -446,24 +500,26 @@ bool Reader::Read_MSH_MAT_GROUP(Simple3dsMesh& mesh, const std::vector<Simple3ds
                                 const Chunk& chunk)
 {
   std::string name;
-  if (!data_->ReadString(name, chunk.dataStart) || materials.empty())
+  if (!ReadText(name, chunk.dataStart) || materials.empty())
     return false;
   const std::int64_t index = FindMaterial(materials, name);
   // A face holds 16 bits and 0xFFFF means no material: a later index cannot be named.
   if (index < 0 || index >= Simple3dsNoMaterial)
     return false;
-  std::uint32_t countPos = 0;
+  const std::uint64_t countPos = std::uint64_t(chunk.dataStart) + name.size() + 1;
   std::uint16_t count = 0;
-  if (!ItemPosition(std::uint64_t(chunk.dataStart) + name.size() + 1, 0, 2, countPos) ||
-      !data_->ReadUint16(count, countPos))
+  if (countPos + 2 > kMaxPosition + 1 || !data_->ReadUint16(count, static_cast<std::uint32_t>(countPos)))
     return false;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint32_t p = 0;
-    std::uint16_t face = 0;
-    if (!ItemPosition(std::uint64_t(countPos) + 2, i, 2, p) || !data_->ReadUint16(face, p) ||
-        face >= mesh.faces.size())
+  std::uint32_t read = ListCount(countPos + 2, count, kIndexSize, kIndexUnits);
+  scratch_.resize(std::size_t(read) * kIndexSize);
+  if (!CopyList(scratch_.data(), scratch_.size()))
+    read = 0;
+  const std::uint8_t* p = scratch_.data();
+  for (std::uint32_t i = 0; i < read; ++i, p += kIndexSize) {
+    const std::uint16_t face = LittleEndianUint16(p);
+    if (face >= mesh.faces.size())
       return false;
     mesh.faces[face].material = static_cast<std::uint16_t>(index);
   }
-  return true;
+  return read == count;
 }

@@ -54,11 +54,24 @@ private:
   // child header and answers false to make the walk fail.
   template <class Handler>
   bool Walk(const Chunk& parent, std::uint64_t from, Handler&& handle);
+  void SetBudgets(std::uint64_t size);
   bool TraceColor(const char* what, bool ok, const Simple3dsColor& color);
-  // How many items of `itemSize` bytes the chunk's own bytes hold from `from` on.
-  std::uint32_t ItemsInChunk(const Chunk& chunk, std::uint64_t from, std::uint32_t itemSize) const;
-  // Counts one list item against the budget; false once it is spent.
-  bool TakeItem();
+  // Counts one header visit against the walk's budget; false once it is spent.
+  bool TakeHeaderVisit();
+  // The text at `pos`, its bytes counted against the text budget; false when the
+  // data ends before its zero byte or the budget is spent.
+  bool ReadText(std::string& out, std::uint32_t pos);
+  // How many items of the list of `n` items of `itemSize` bytes that starts at
+  // `first` can be read: as many whole items as the data holds and the item budget
+  // allows, each costing `units` of it, which it takes. Fewer than `n` is a fault.
+  std::uint32_t ListCount(std::uint64_t first, std::uint32_t n, std::uint32_t itemSize, std::uint32_t units);
+  // Copies `bytes` bytes of a list in one read; the list's count must be the last
+  // thing read, so that the source stands at the list.
+  bool CopyList(void* out, std::size_t bytes);
+  // Reads a list of floats straight into `items`, records of `Floats` floats each
+  // (vertices, texture coordinates). Returns how many were read.
+  template <class Item, int Floats>
+  std::uint32_t ReadFloatList(std::vector<Item>& items, std::uint64_t first, std::uint32_t n);
   // The index of the last material of that name, or -1.
   std::int64_t FindMaterial(const std::vector<Simple3dsMaterial>& materials, const std::string& name);
 
@@ -67,6 +80,12 @@ private:
   // A list may read past its chunk into the following bytes, so lists can overlap;
   // this bounds what all lists of one load hold together to a few times the data.
   std::uint64_t itemBudget_ = 0;
+  // A child may run past its parent, so chunks can overlap and one header be walked
+  // many times over; these bound the headers walked and the text read in one load
+  // to a few times what a file of that size holds.
+  std::uint64_t headerBudget_ = 0;
+  std::uint64_t textBudget_ = 0;
+  std::vector<std::uint8_t> scratch_;
   const std::vector<Simple3dsMaterial>* indexedMaterials_ = nullptr;
   std::size_t indexedCount_ = 0;
   std::unordered_map<std::string, std::size_t> lastMaterialOfName_;

@@ -5,138 +5,46 @@
 #include <cstring>
 #include <string>
 #include "NumText.h"
-
-namespace {
-
-class ChunkWriter {
-public:
-  explicit ChunkWriter(std::vector<unsigned char>& out) : out_(out) {}
-  std::size_t Begin(std::uint16_t id)
-  {
-    U16(id);
-    const std::size_t at = out_.size();
-    U32(0);
-    return at;
-  }
-  void End(std::size_t at)
-  {
-    const std::uint32_t length = static_cast<std::uint32_t>(out_.size() - at + 2);
-    for (int i = 0; i < 4; ++i)
-      out_[at + i] = static_cast<unsigned char>(length >> (8 * i));
-  }
-  void U16(std::uint16_t v)
-  {
-    out_.push_back(static_cast<unsigned char>(v));
-    out_.push_back(static_cast<unsigned char>(v >> 8));
-  }
-  void U32(std::uint32_t v)
-  {
-    for (int i = 0; i < 4; ++i)
-      out_.push_back(static_cast<unsigned char>(v >> (8 * i)));
-  }
-  void F32(float f)
-  {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    U32(bits);
-  }
-  void Str(const std::string& s)
-  {
-    out_.insert(out_.end(), s.begin(), s.end());
-    out_.push_back(0);
-  }
-
-private:
-  std::vector<unsigned char>& out_;
-};
-
-void Material(ChunkWriter& w, const std::string& name, float r, float g, float b)
-{
-  const std::size_t entry = w.Begin(0xAFFF);
-  const std::size_t nameChunk = w.Begin(0xA000);
-  w.Str(name);
-  w.End(nameChunk);
-  const std::size_t diffuse = w.Begin(0xA020);
-  const std::size_t color = w.Begin(0x0010);
-  w.F32(r);
-  w.F32(g);
-  w.F32(b);
-  w.End(color);
-  w.End(diffuse);
-  w.End(entry);
-}
-
-}  // namespace
+#include "Scene3dsWriter.h"
 
 std::vector<unsigned char> MakeBig3ds(std::size_t meshes, Big3dsFacts* facts)
 {
   constexpr int n = 129;  // vertices per side
-  std::vector<unsigned char> out;
-  ChunkWriter w(out);
-  const std::size_t magic = w.Begin(0x4D4D);
-  const std::size_t version = w.Begin(0x0002);
-  w.U32(3);
-  w.End(version);
-  const std::size_t mdata = w.Begin(0x3D3D);
-  Material(w, "Terreng", 0.4f, 0.6f, 0.3f);
-  Material(w, "Veg", 0.5f, 0.5f, 0.5f);
+  Simple3dsScene scene;
+  scene.materials.resize(2);
+  scene.materials[0].name = "Terreng";
+  scene.materials[0].diffuse = {0.4f, 0.6f, 0.3f};
+  scene.materials[1].name = "Veg";
+  scene.materials[1].diffuse = {0.5f, 0.5f, 0.5f};
   std::size_t faces = 0;
   for (std::size_t m = 0; m < meshes; ++m) {
-    const std::size_t object = w.Begin(0x4000);
-    w.Str("Terreng_" + std::to_string(m));
-    const std::size_t mesh = w.Begin(0x4100);
-    const std::size_t points = w.Begin(0x4110);
-    w.U16(n * n);
+    Simple3dsMesh mesh;
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
-        w.F32(static_cast<float>(m * 1280 + i * 10));
-        w.F32(static_cast<float>(j * 10));
-        w.F32(10.0f + 3.0f * std::sin(i * 0.1f) * std::cos(j * 0.07f));
+        mesh.vertices.push_back({static_cast<float>(m * 1280 + i * 10), static_cast<float>(j * 10),
+                                 10.0f + 3.0f * std::sin(i * 0.1f) * std::cos(j * 0.07f)});
+        mesh.uvs.push_back({i / float(n - 1), j / float(n - 1)});
       }
-    w.End(points);
-    const std::size_t uvs = w.Begin(0x4140);
-    w.U16(n * n);
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        w.F32(i / float(n - 1));
-        w.F32(j / float(n - 1));
-      }
-    w.End(uvs);
-    const std::size_t faceArray = w.Begin(0x4120);
-    const int count = 2 * (n - 1) * (n - 1);
-    w.U16(static_cast<std::uint16_t>(count));
+    const std::size_t count = 2 * (n - 1) * (n - 1);
     for (int j = 0; j < n - 1; ++j)
       for (int i = 0; i < n - 1; ++i) {
-        const std::uint16_t a = static_cast<std::uint16_t>(j * n + i);
-        const std::uint16_t b = static_cast<std::uint16_t>(a + 1);
-        const std::uint16_t c = static_cast<std::uint16_t>(a + n + 1);
-        const std::uint16_t d = static_cast<std::uint16_t>(a + n);
-        w.U16(a), w.U16(b), w.U16(c), w.U16(7);
-        w.U16(a), w.U16(c), w.U16(d), w.U16(7);
+        const auto a = static_cast<std::uint16_t>(j * n + i);
+        const auto b = static_cast<std::uint16_t>(a + 1);
+        const auto c = static_cast<std::uint16_t>(a + n + 1);
+        const auto d = static_cast<std::uint16_t>(a + n);
+        // The first quarter of the faces is road, the rest terrain.
+        const std::uint16_t material = mesh.faces.size() < count / 4 ? 1 : 0;
+        mesh.faces.push_back({a, b, c, 7, material});
+        mesh.faces.push_back({a, c, d, 7, material});
       }
-    // The first quarter of the faces is road, the rest terrain.
-    for (int g = 0; g < 2; ++g) {
-      const std::size_t group = w.Begin(0x4130);
-      w.Str(g == 0 ? "Veg" : "Terreng");
-      const int first = g == 0 ? 0 : count / 4;
-      const int last = g == 0 ? count / 4 : count;
-      w.U16(static_cast<std::uint16_t>(last - first));
-      for (int f = first; f < last; ++f)
-        w.U16(static_cast<std::uint16_t>(f));
-      w.End(group);
-    }
-    w.End(faceArray);
-    w.End(mesh);
-    w.End(object);
-    faces += static_cast<std::size_t>(count);
+    faces += mesh.faces.size();
+    scene.meshes.push_back(std::move(mesh));
   }
-  w.End(mdata);
-  w.End(magic);
   if (facts) {
     facts->meshes = meshes;
     facts->faces = faces;
   }
-  return out;
+  return scene3ds::Write3ds(scene, "Terreng");
 }
 
 namespace {

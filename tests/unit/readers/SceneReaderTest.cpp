@@ -301,6 +301,81 @@ TEST(SceneReaderTest, ListsThatOverlapEndTheLoadInsteadOfExhaustingMemory)
   EXPECT_TRUE(scene.meshes.empty());
 }
 
+// Chunks may run past their parents, so one header can be walked over and over:
+// every walk of a colour below reaches all the headers that follow it.
+TEST(SceneReaderTest, ChunksThatOverlapEndTheLoadInLinearTimeAndTrace)
+{
+  const int n = 4000;
+  const std::size_t size = 6 + 12 * std::size_t(n);
+  Bytes data;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t colourAt = 6 + 12 * std::size_t(i) + 6;
+    data = Cat({data, U16(0xAFFF), U32(12), U16(0xA010), U32(static_cast<std::uint32_t>(size - colourAt))});
+  }
+  const Bytes bytes = Cat({U16(0x3D3D), U32(static_cast<std::uint32_t>(size)), data});
+  Simple3dsScene scene;
+  std::string trace;
+  EXPECT_FALSE(Load(scene, bytes, &trace));
+  // Without a bound: 8 million headers walked and 400 MB of trace.
+  EXPECT_LT(trace.size(), 30 * bytes.size());
+
+  // The same number of empty chunks one after the other is a well-formed file.
+  Bytes empty;
+  for (int i = 0; i < n; ++i)
+    empty = Cat({empty, U16(0xAFFF), U32(6)});
+  Simple3dsScene materials;
+  EXPECT_TRUE(Load(materials, Chunk(0x3D3D, {empty})));
+  EXPECT_EQ(materials.materials.size(), std::size_t(n));
+}
+
+TEST(SceneReaderTest, ATextReadOverAndOverEndsTheLoad)
+{
+  // Each data chunk's material entry runs to the end of the file, so each reads
+  // the one long name at the end again.
+  const int n = 100;
+  const std::string name(60000, 'x');
+  const std::size_t size = 6 + 12 * std::size_t(n) + 6 + name.size() + 1;
+  Bytes data;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t entryAt = 6 + 12 * std::size_t(i) + 6;
+    data = Cat({data, U16(0x3D3D), U32(12), U16(0xAFFF), U32(static_cast<std::uint32_t>(size - entryAt))});
+  }
+  const Bytes bytes = Cat({U16(0x4D4D), U32(static_cast<std::uint32_t>(size)), data, Chunk(0xA000, {Str(name)})});
+  ASSERT_EQ(bytes.size(), size);
+  Simple3dsScene scene;
+  std::string trace;
+  EXPECT_FALSE(Load(scene, bytes, &trace));
+  EXPECT_LT(trace.size(), 10 * bytes.size());  // without a bound: 100 times
+}
+
+TEST(SceneReaderTest, FaceIndicesOfMaterialGroupsCountAgainstTheItemBudget)
+{
+  // A full face list, then 9-byte groups that each list 65,534 faces from the
+  // bytes that follow (all of them valid indices).
+  Bytes groups;
+  for (int i = 0; i < 2000; ++i)
+    groups = Cat({groups, U16(0x4130), U32(9), U8(0), U16(0xFFFE)});
+  groups.resize(groups.size() + 2 * 65534, 0);
+  Bytes faces = U16(0xFFFF);
+  faces.resize(2 + 8 * std::size_t(0xFFFF), 0);
+  const Bytes faceArray = Cat({U16(0x4120), U32(static_cast<std::uint32_t>(6 + faces.size() + groups.size())), faces,
+                               groups});
+  const Bytes bytes = Chunk(0x3D3D, {Chunk(0xAFFF, {}), Chunk(0x4000, {Str("o"), Chunk(0x4100, {faceArray})})});
+  Simple3dsScene scene;
+  EXPECT_FALSE(Load(scene, bytes));
+  EXPECT_TRUE(scene.meshes.empty());
+
+  // A face may be named by several groups of a well-formed file, the last one wins.
+  Bytes named;
+  for (int i = 0; i < 100; ++i)
+    named = Cat({named, Chunk(0x4130, {Str(i % 2 ? "B" : "A"), U16List({0, 1})})});
+  const Bytes many = Chunk(0x3D3D, {Material("A"), Material("B"),
+                                    Object("o", {kTriangle, Chunk(0x4120, {Faces({{0, 1, 2, 0}, {2, 1, 0, 0}}), named})})});
+  Simple3dsScene ok;
+  ASSERT_TRUE(Load(ok, many));
+  EXPECT_EQ(ok.meshes[0].faces[1].material, 1);
+}
+
 TEST(SceneReaderTest, AListMayReadPastItsChunkIntoTheFollowingBytes)
 {
   // The chunk says 8 bytes, the list 2 vertices: they are read from what follows.
