@@ -107,11 +107,10 @@ void CopyIntoLibrary(const API_LibraryInfo& library, const IO::Location& orthoph
 {
   IO::Location folder = library.location;
   IO::Name photoName;
-  IO::Location copy;
   if (orthophoto.IsEmpty() || orthophoto.GetLastLocalName(&photoName) != NoError ||
       folder.AppendToLocal(IO::Name(kTolvaneLibraryFolderName)) != NoError)
     return;
-  copy = folder;
+  IO::Location copy = folder;
   if (copy.AppendToLocal(photoName) != NoError)
     return;
 
