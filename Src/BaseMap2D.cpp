@@ -2,7 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <exception>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
 #include "BinFileHelper.h"
 #include "ElementHelpers.h"
 
@@ -12,14 +17,39 @@ constexpr double kPi = 3.14159265358979323846;
 // Two points closer than this in x and in y make no line.
 constexpr double kDegenerate = 1e-5;
 // Blocks inserted into blocks multiply: a small file can stand for more
-// elements than any project holds. The drawing stops after this many.
-constexpr long kMaxDrawnEntities = 10000000;
+// elements than any project holds. A base map that would make more elements
+// than this, or visit more entities, is not drawn at all.
+constexpr std::uint64_t kMaxBaseMapElements = 5000000;
+constexpr std::uint64_t kMaxVisitedEntities = 10000000;
 
 // The drawing of one base map: whether it has stopped, and how many entities
 // it has handled.
 struct DrawState {
   bool stopped = false;
-  long visited = 0;
+  std::uint64_t visited = 0;
+};
+
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b)
+{
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// What the drawing of an entity, a block or the whole base map makes, with
+// the inserts expanded: elements, entities visited, and how it ends (an
+// entity of another kind ends its top-level entity, a stopping failure the
+// whole drawing).
+struct DrawCount {
+  enum End { Done, Invalid, Stopped };
+  std::uint64_t elements = 0;
+  std::uint64_t visits = 0;
+  End end = Done;
+
+  void Add(const DrawCount& other)
+  {
+    elements = SaturatingAdd(elements, other.elements);
+    visits = SaturatingAdd(visits, other.visits);
+    end = other.end;
+  }
 };
 
 API_Coord Moved(API_Coord3D offset, double x, double y)
@@ -136,6 +166,147 @@ int DrawLeaf(SimpleDxf::Entity* entity, int given, API_Coord3D offset, DrawState
   }
 }
 
+// What DrawLeaf makes of an entity that is not an insert, without drawing it.
+DrawCount CountLeaf(const SimpleDxf::Entity& entity)
+{
+  DrawCount count;
+  count.visits = 1;
+  if (entity.type == SimpleDxf::EntityVertex || entity.layerName == "DEFAULT")
+    return count;
+  switch (entity.type) {
+    case SimpleDxf::EntityPolyline: {
+      const auto& polyline = static_cast<const SimpleDxf::Polyline&>(entity);
+      if (polyline.vertexCount > 0) {
+        count.end = DrawCount::Stopped;
+      } else if (polyline.vertices.size() == 2) {
+        const SimpleDxf::Point3D& a = polyline.vertices[0]->point;
+        const SimpleDxf::Point3D& b = polyline.vertices[1]->point;
+        count.elements = Degenerate(a.x, a.y, b.x, b.y) ? 0 : 1;
+      } else {
+        count.elements = polyline.vertices.empty() ? 0 : 1;
+      }
+      return count;
+    }
+    case SimpleDxf::EntityLine: {
+      const auto& line = static_cast<const SimpleDxf::Line&>(entity);
+      count.elements = Degenerate(line.start.x, line.start.y, line.end.x, line.end.y) ? 0 : 1;
+      return count;
+    }
+    case SimpleDxf::EntityCircle:
+    case SimpleDxf::EntityArc:
+    case SimpleDxf::EntityText:
+      count.elements = 1;
+      return count;
+    case SimpleDxf::EntityPoint:
+      return count;
+    default:
+      count.end = DrawCount::Invalid;
+      return count;
+  }
+}
+
+// Counts the base map's entities with every block counted once, however often
+// it is inserted; blocks nest to any depth, so the walk keeps its own stack.
+class DrawCounter {
+public:
+  DrawCount Entity(const SimpleDxf::Entity& entity)
+  {
+    if (entity.type != SimpleDxf::EntityInsert)
+      return CountLeaf(entity);
+    const auto& insert = static_cast<const SimpleDxf::Insert&>(entity);
+    DrawCount count;
+    count.visits = 1;
+    if (insert.block == nullptr) {
+      count.end = DrawCount::Stopped;
+      return count;
+    }
+    count.Add(Block(*insert.block));
+    return count;
+  }
+
+private:
+  struct Frame {
+    const SimpleDxf::Block* block;
+    std::size_t next;
+    DrawCount count;
+  };
+
+  DrawCount Block(const SimpleDxf::Block& root)
+  {
+    std::vector<Frame> stack;
+    stack.push_back({&root, 0, {}});
+    for (;;) {
+      Frame& top = stack.back();
+      const bool ended = top.count.end != DrawCount::Done || top.next >= top.block->entities.size();
+      if (ended) {
+        const DrawCount done = top.count;
+        blocks_[top.block] = done;
+        stack.pop_back();
+        if (stack.empty())
+          return done;
+        DrawCount insert;
+        insert.visits = 1;
+        insert.Add(done);
+        stack.back().count.Add(insert);
+        continue;
+      }
+      const SimpleDxf::Entity& entity = *top.block->entities[top.next++];
+      const auto* insert = entity.type == SimpleDxf::EntityInsert
+                               ? static_cast<const SimpleDxf::Insert*>(&entity)
+                               : nullptr;
+      if (insert == nullptr || insert->block == nullptr) {
+        top.count.Add(Entity(entity));
+        continue;
+      }
+      const auto known = blocks_.find(insert->block);
+      if (known != blocks_.end()) {
+        DrawCount count;
+        count.visits = 1;
+        count.Add(known->second);
+        top.count.Add(count);
+        continue;
+      }
+      if (!entered_.insert(insert->block).second) {
+        // A block that inserts itself would never end: counted as too large.
+        DrawCount endless;
+        endless.elements = std::numeric_limits<std::uint64_t>::max();
+        endless.visits = endless.elements;
+        endless.end = DrawCount::Stopped;
+        top.count.Add(endless);
+        continue;
+      }
+      stack.push_back({insert->block, 0, {}});
+    }
+  }
+
+  std::map<const SimpleDxf::Block*, DrawCount> blocks_;
+  std::set<const SimpleDxf::Block*> entered_;
+};
+
+// True when the drawing keeps to the limits; otherwise reports what it would
+// make, and nothing of it is to be drawn.
+bool BaseMapFits(const SimpleDxf::SimpleDxf& drawing)
+{
+  DrawCounter counter;
+  DrawCount total;
+  for (const SimpleDxf::Entity* entity : drawing.entities) {
+    total.Add(counter.Entity(*entity));
+    if (total.end == DrawCount::Stopped)
+      break;
+  }
+  if (total.elements > kMaxBaseMapElements) {
+    ACAPI_WriteReport("The base map is not drawn: it would make %s elements, more than %s.", true,
+                      std::to_string(total.elements).c_str(), std::to_string(kMaxBaseMapElements).c_str());
+    return false;
+  }
+  if (total.visits > kMaxVisitedEntities) {
+    ACAPI_WriteReport("The base map is not drawn: its blocks repeat into %s entities, more than %s.", true,
+                      std::to_string(total.visits).c_str(), std::to_string(kMaxVisitedEntities).c_str());
+    return false;
+  }
+  return true;
+}
+
 // One top-level entity. Inserts nest to any depth, so their blocks are walked
 // with a stack of their own, in the order a recursion would take.
 int DrawTopEntity(SimpleDxf::Entity* entity, int layer, API_Coord3D offset, DrawState& state)
@@ -151,8 +322,11 @@ int DrawTopEntity(SimpleDxf::Entity* entity, int layer, API_Coord3D offset, Draw
   API_Coord3D currentOffset = offset;
   for (;;) {
     if (current != nullptr) {
-      if (++state.visited > kMaxDrawnEntities) {
-        ACAPI_WriteReport("Too many elements in the base map: the drawing stops.", true);
+      // The drawing is counted before it starts; this only bounds a single
+      // entity drawn on its own.
+      if (++state.visited > kMaxVisitedEntities) {
+        ACAPI_WriteReport("The base map is not drawn: its blocks repeat into more than %s entities.", true,
+                          std::to_string(kMaxVisitedEntities).c_str());
         state.stopped = true;
         return sum;
       }
@@ -296,6 +470,8 @@ Draw2DElementsCommand::Draw2DElementsCommand(const SimpleDxf::SimpleDxf& drawing
 GSErrCode Draw2DElementsCommand::operator()() const
 {
   try {
+    if (!BaseMapFits(drawing_))
+      return NoError;
     DrawState state;
     for (SimpleDxf::Entity* entity : drawing_.entities) {
       DrawTopEntity(entity, layer_, {0.0, 0.0, 0.0}, state);
@@ -315,10 +491,20 @@ void Place2DElements(IO::Location file, int layer)
     if (ReadBinaryData(bytes, file) != 0)
       return;
     SimpleDxf::SimpleDxf drawing;
-    if (!drawing.LoadSceneFromMemory(bytes) && !drawing.failureText.empty()) {
-      ACAPI_WriteReport("%s", true, drawing.failureText.c_str());
-      return;
+    if (!drawing.LoadSceneFromMemory(bytes)) {
+      if (!drawing.failureText.empty()) {
+        ACAPI_WriteReport("%s", true, drawing.failureText.c_str());
+        return;
+      }
+      // What was read before the reader stopped is drawn.
+      IO::Name name;
+      const GS::UniString shown = file.GetLastLocalName(&name) == NoError ? name.ToString() : file.ToDisplayText();
+      ACAPI_WriteReport("The base map (%s) could not be read to its end: it is drawn as far as it was read and is "
+                        "incomplete.",
+                        true, shown.ToCStr().Get());
     }
+    if (!BaseMapFits(drawing))
+      return;
     ACAPI_CallUndoableCommand("Placing TOLVANE elements", Draw2DElementsCommand(drawing, layer));
   } catch (const std::exception&) {
     ACAPI_WriteReport("Error while placing TOLVANE geometries: %d", true, static_cast<int>(APIERR_MEMFULL));

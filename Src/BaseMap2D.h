@@ -8,7 +8,9 @@
 #include "simpleDxf.h"
 
 // Reads the DXF file and draws it; layer: the layer of entities without a
-// layer name. Reports what the reader and the drawing refuse.
+// layer name. Reports what the reader and the drawing refuse. A file read only
+// in part is drawn as far as it was read, with a report; a base map that
+// would make more than 5,000,000 elements (its inserts expanded) is not drawn.
 void Place2DElements(IO::Location file, int layer);
 
 // The body of the undoable command: every entity of the drawing, at the

@@ -1,9 +1,12 @@
 #include "GeolocalTag.h"
 
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
+#include "InputOutput/FileSystem.hpp"
 #include "ElementHelpers.h"
 #include "GDLCreator.h"
 #include "MapExtents.h"
@@ -40,16 +43,36 @@ void SetOverwriteLibParts(bool on)
   ACAPI_Environment(APIEnv_OverwriteLibPartID, &on);
 }
 
-void WriteRow(const std::string& row)
-{
-  ACAPI_LibPart_WriteSection(static_cast<Int32>(row.size()), row.data());
-}
+// The seven rows of the macro's master script, each with its line end, and
+// the names of the values that could not be written as they are.
+struct MacroScript {
+  std::vector<std::string> rows;
+  std::vector<std::string> refused;
 
-std::string NumberRow(const char* name, double value)
+  std::string Text() const
+  {
+    std::string text;
+    for (const std::string& row : rows)
+      text += row;
+    return text;
+  }
+};
+
+// NAME = VALUE and the line end. A value that is not finite, or whose row
+// would not keep to its size, is written as 0 and listed as refused.
+std::string NumberRow(const char* name, double value, MacroScript& script)
 {
   std::string row = name;
   row += " = ";
-  AppendGDLNumber(row, value);
+  std::string digits;
+  if (std::isfinite(value))
+    AppendGDLNumber(digits, value);
+  if (digits.empty() || row.size() + digits.size() + std::strlen(GS::EOL) > kMaxMacroRowBytes) {
+    script.refused.push_back(name);
+    digits.clear();
+    AppendGDLNumber(digits, 0.0);
+  }
+  row += digits;
   row += GS::EOL;
   return row;
 }
@@ -73,22 +96,87 @@ std::string TextRow(const char* name, const GS::UniString& text)
   return row;
 }
 
-GSErrCode WriteMacroScript(double x, double y, double z, const GS::UniString& heightSystem,
-                           const GS::UniString& projection, const GS::UniString& zone)
+MacroScript MacroRows(double x, double y, double z, const GS::UniString& heightSystem,
+                      const GS::UniString& projection, const GS::UniString& zone)
+{
+  MacroScript script;
+  script.rows.push_back(NumberRow("Tolvane_X", x, script));
+  script.rows.push_back(NumberRow("Tolvane_Y", y, script));
+  script.rows.push_back(NumberRow("Tolvane_Z", z, script));
+  script.rows.push_back(TextRow("Vertical_Datum", heightSystem));
+  script.rows.push_back(TextRow("Map_Projection", projection));
+  script.rows.push_back(TextRow("Map_Zone", zone));
+  script.rows.push_back(std::string("end Tolvane_X, Tolvane_Y, Tolvane_Z, Vertical_Datum, Map_Projection, Map_Zone") +
+                        GS::EOL);
+  return script;
+}
+
+// The master script section with its rows; APIERR_BADPARS when the host
+// refuses any part of it.
+GSErrCode WriteMacroScript(const MacroScript& script)
 {
   API_LibPartSection section = {};
   section.sectType = API_Sect1DScript;
   if (ACAPI_LibPart_NewSection(&section) != NoError)
     return APIERR_BADPARS;
-  WriteRow(NumberRow("Tolvane_X", x));
-  WriteRow(NumberRow("Tolvane_Y", y));
-  WriteRow(NumberRow("Tolvane_Z", z));
-  WriteRow(TextRow("Vertical_Datum", heightSystem));
-  WriteRow(TextRow("Map_Projection", projection));
-  WriteRow(TextRow("Map_Zone", zone));
-  WriteRow(std::string("end Tolvane_X, Tolvane_Y, Tolvane_Z, Vertical_Datum, Map_Projection, Map_Zone") + GS::EOL);
-  ACAPI_LibPart_EndSection();
-  return NoError;
+  bool written = true;
+  for (const std::string& row : script.rows)
+    written = written && ACAPI_LibPart_WriteSection(static_cast<Int32>(row.size()), row.data()) == NoError;
+  const bool ended = ACAPI_LibPart_EndSection() == NoError;
+  return written && ended ? NoError : APIERR_BADPARS;
+}
+
+// Takes a macro that could not be written whole out of the library again, so
+// that a later import writes it anew instead of keeping an empty one.
+void RemoveMacro()
+{
+  API_LibPart part = {};
+  part.typeID = APILib_ObjectID;
+  SetDocumentationName(part, kMacroName);
+  part.location = nullptr;
+  if (ACAPI_LibPart_Search(&part) != NoError)
+    return;
+  const std::unique_ptr<IO::Location> file(part.location);
+  if (file == nullptr || IO::fileSystem.Delete(*file) != NoError)
+    return;
+  // The host forgets the part when its libraries are loaded again.
+  GS::Array<API_LibraryInfo> libraries;
+  if (ACAPI_Environment(APIEnv_GetLibrariesID, &libraries, nullptr) == NoError)
+    ACAPI_Environment(APIEnv_SetLibrariesID, &libraries);
+}
+
+// The text after `start` up to the line end of the first row that begins
+// with it, or "?" when the script has none.
+std::string RowValue(const std::string& script, const std::string& start)
+{
+  std::size_t at = script.rfind(start, 0) == 0 ? 0 : script.find(std::string(GS::EOL) + start);
+  if (at == std::string::npos)
+    return "?";
+  at = script.find(start, at) + start.size();
+  const std::size_t end = script.find(GS::EOL, at);
+  return script.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// A macro of an earlier import is kept; when its script is not the one this
+// delivery would write, the user learns which survey point the geolocation
+// object shows.
+void ReportDifferentMacro(Int32 index, const MacroScript& script)
+{
+  API_LibPartSection section = {};
+  section.sectType = API_Sect1DScript;
+  GSHandle handle = nullptr;
+  std::string earlier;
+  if (ACAPI_LibPart_GetSection(index, &section, &handle) == NoError && handle != nullptr)
+    earlier.assign(*handle, static_cast<std::size_t>(BMGetHandleSize(handle)));
+  BMKillHandle(&handle);
+  const std::string now = script.Text();
+  if (earlier == now)
+    return;
+  ACAPI_WriteReport("The project keeps the coordinate macro Tolvane_XYZ of an earlier import, whose values differ "
+                    "from this delivery's: the geolocation object shows the survey point (%s, %s), not this "
+                    "delivery's (%s, %s)",
+                    true, RowValue(earlier, "Tolvane_X = ").c_str(), RowValue(earlier, "Tolvane_Y = ").c_str(),
+                    RowValue(now, "Tolvane_X = ").c_str(), RowValue(now, "Tolvane_Y = ").c_str());
 }
 
 GSErrCode PlaceTag(import_object* first, double x, double y, const GS::UniString& heightSystem,
@@ -152,11 +240,14 @@ GSErrCode LoadAddOnLibrary(IO::Location folder)
 GSErrCode CreateMacroObject(double x, double y, double z, GS::UniString heightSystem, GS::UniString projection,
                             GS::UniString zone)
 {
+  const MacroScript script = MacroRows(x, y, z, heightSystem, projection, zone);
   API_LibPart part = {};
   part.typeID = APILib_ObjectID;
   SetDocumentationName(part, kMacroName);
-  if (SearchLibPart(part) == NoError)
+  if (SearchLibPart(part) == NoError) {
+    ReportDifferentMacro(part.index, script);
     return NoError;
+  }
 
   IO::Location* folder = nullptr;
   if (GetEmbeddedLocation(folder, true) != NoError) {
@@ -174,20 +265,21 @@ GSErrCode CreateMacroObject(double x, double y, double z, GS::UniString heightSy
     return APIERR_BADPARS;
   }
 
-  GSErrCode written = NoError;
-  try {
-    written = WriteMacroScript(x, y, z, heightSystem, projection, zone);
-  } catch (const std::exception&) {
-    written = APIERR_MEMFULL;
-  }
+  for (const std::string& name : script.refused)
+    ACAPI_WriteReport("Error in the coordinate macro: %s is not a number that fits its row; 0 is written", true,
+                      name.c_str());
+  const GSErrCode written = WriteMacroScript(script);
   // The open part is saved also after a failure: the host holds one open part
-  // at a time, and the generated parts follow.
+  // at a time, and the generated parts follow. A part that is not whole is
+  // then taken away again.
   const GSErrCode saved = ACAPI_LibPart_Save(&part);
-  if (written == APIERR_BADPARS) {
+  if (written != NoError || saved != NoError)
+    RemoveMacro();
+  if (written != NoError) {
     ACAPI_WriteReport("Error creating section in libpart", true);
     return APIERR_BADPARS;
   }
-  return written != NoError ? written : saved;
+  return saved;
 }
 
 PlaceGeolocalTagCommand::PlaceGeolocalTagCommand(const API_LibPart& libPart, const import_object* first)

@@ -19,7 +19,10 @@ GSErrCode PlaceGeolocalTag(import_object* first, double x, double y, GS::UniStri
 GSErrCode LoadAddOnLibrary(IO::Location folder);
 
 // Writes the macro "Tolvane_XYZ" unless the libraries hold one already (which
-// then keeps its values). Its master script gives back the six values.
+// then keeps its values, with a report when they differ from these). Its
+// master script gives back the six values; a coordinate that is not finite or
+// whose row would pass 255 bytes is written as 0 with a report. A macro that
+// cannot be written whole is taken out of the library again.
 GSErrCode CreateMacroObject(double x, double y, double z, GS::UniString heightSystem, GS::UniString projection,
                             GS::UniString zone);
 

@@ -9,6 +9,10 @@ namespace {
 
 const char* const kMaterialName = "Tolvane_Ortophoto";
 constexpr Int32 kTextureStatus = 0x1000;
+// The longest file name, in bytes, that the host's file system takes.
+constexpr USize kMaxFileNameBytes = 255;
+// Names tried for the material before the search gives up.
+constexpr Int32 kMaxMaterialCandidates = 10000;
 
 // The size text that follows `marker` (sought from `from`) up to the next "MM",
 // or "0" when either is missing.
@@ -44,47 +48,172 @@ const API_LibraryInfo* LastEmbeddedLibrary(const GS::Array<API_LibraryInfo>& lib
   return nullptr;
 }
 
-// Copies the photo into the add-on's folder of the library, renames the copy
-// and registers it. The texture file is the renamed copy; the results of the
-// host's operations are not examined.
+// The bytes of one UTF-16 unit (or of a whole surrogate pair) in UTF-8.
+USize Utf8Bytes(const GS::UniString& text, USize at, USize& units)
+{
+  const GS::uchar_t unit = text[at];
+  units = 1;
+  if (unit < 0x80)
+    return 1;
+  if (unit < 0x800)
+    return 2;
+  if (unit >= 0xD800 && unit < 0xDC00 && at + 1 < text.GetLength() && text[at + 1] >= 0xDC00 &&
+      text[at + 1] < 0xE000) {
+    units = 2;
+    return 4;
+  }
+  return 3;
+}
+
+// The longest start of the text, in whole characters, that takes at most
+// maxBytes bytes in UTF-8.
+GS::UniString Utf8Prefix(const GS::UniString& text, USize maxBytes)
+{
+  USize bytes = 0;
+  USize at = 0;
+  while (at < text.GetLength()) {
+    USize units = 1;
+    const USize size = Utf8Bytes(text, at, units);
+    if (bytes + size > maxBytes)
+      break;
+    bytes += size;
+    at += units;
+  }
+  return text.GetPrefix(at);
+}
+
+// "Tolvane_Ortofoto_<project>.jpg", the project name cut so that the whole
+// name keeps to the file system's 255 bytes.
+IO::Name TargetName(const GS::UniString& projectName)
+{
+  const GS::UniString prefix("Tolvane_Ortofoto_");
+  const GS::UniString extension(".jpg");
+  const USize fixed = static_cast<USize>(prefix.ToUtf8().size() + extension.ToUtf8().size());
+  return IO::Name(prefix + Utf8Prefix(projectName, kMaxFileNameBytes - fixed) + extension);
+}
+
+GS::UniString FileNameText(const IO::Location& file)
+{
+  IO::Name name;
+  return file.GetLastLocalName(&name) == NoError ? name.ToString() : file.ToDisplayText();
+}
+
+// Copies the photo into the add-on's folder of the library under its target
+// name and registers it. textureFile becomes the file in the library, under
+// the target name or, when the rename fails, under its own name; after a
+// failed copy it stays the delivery's photo. Every failure is reported.
 void CopyIntoLibrary(const API_LibraryInfo& library, const IO::Location& orthophoto,
                      const GS::UniString& projectName, IO::Location& textureFile)
 {
   IO::Location folder = library.location;
-  if (folder.AppendToLocal(IO::Name(kTolvaneLibraryFolderName)) != NoError)
-    return;
-
-  IO::Location target = folder;
-  // The project name is one part of the file name; a name the file system
-  // cannot take as one local name leaves the copy under the delivery's name.
-  const bool targetNamed =
-      target.AppendToLocal(IO::Name(GS::UniString("Tolvane_Ortofoto_") + projectName + GS::UniString(".jpg"))) ==
-      NoError;
-
-  IO::Location copy = folder;
   IO::Name photoName;
-  const bool hasPhoto = !orthophoto.IsEmpty() && orthophoto.GetLastLocalName(&photoName) == NoError &&
-                        copy.AppendToLocal(photoName) == NoError;
-  if (hasPhoto) {
-    GS::Array<IO::Location> files;
-    files.Push(orthophoto);
-    bool overwrite = true;
-    ACAPI_Environment(APIEnv_CopyFilesIntoLibraryID, &folder, &files, &overwrite);
-  }
-  if (!targetNamed) {
-    if (hasPhoto)
-      textureFile = copy;
+  if (orthophoto.IsEmpty() || orthophoto.GetLastLocalName(&photoName) != NoError ||
+      folder.AppendToLocal(IO::Name(kTolvaneLibraryFolderName)) != NoError)
+    return;
+  IO::Location copy = folder;
+  if (copy.AppendToLocal(photoName) != NoError)
+    return;
+
+  GS::Array<IO::Location> files;
+  files.Push(orthophoto);
+  bool overwrite = true;
+  if (GSErrCode err = ACAPI_Environment(APIEnv_CopyFilesIntoLibraryID, &folder, &files, &overwrite)) {
+    ACAPI_WriteReport("Error while copying the orthophoto (%s) into the project's library: %d", true,
+                      photoName.ToString().ToCStr().Get(), static_cast<int>(err));
     return;
   }
-  if (hasPhoto && copy != target)
-    IO::fileSystem.Move(copy, target, IO::FileSystem::Normal);
+
+  IO::Location named = copy;
+  IO::Location target = folder;
+  const IO::Name targetName = TargetName(projectName);
+  GSErrCode moved = target.AppendToLocal(targetName);
+  if (moved == NoError && target != copy)
+    moved = IO::fileSystem.Move(copy, target, IO::FileSystem::Normal);
+  if (moved == NoError)
+    named = target;
+  else
+    ACAPI_WriteReport("The orthophoto could not be renamed to %s in the project's library (%d): the texture is %s",
+                      true, targetName.ToString().ToCStr().Get(), static_cast<int>(moved),
+                      photoName.ToString().ToCStr().Get());
 
   API_LibPart picture = {};
   picture.typeID = APILib_PictID;
-  picture.location = &target;
-  if (hasPhoto)
-    ACAPI_LibPart_Register(&picture);
-  textureFile = target;
+  picture.location = &named;
+  if (GSErrCode err = ACAPI_LibPart_Register(&picture))
+    ACAPI_WriteReport("Error while registering the orthophoto (%s) in the project's library: %d", true,
+                      FileNameText(named).ToCStr().Get(), static_cast<int>(err));
+  textureFile = named;
+}
+
+// The material's name: "Tolvane_Ortophoto" first, then "Tolvane_Ortophoto_"
+// and the project name, then that with "_2", "_3" and so on; in the host's
+// 8-bit code, cut (never inside a character) to the attribute name's size
+// with the number kept.
+std::string MaterialName(const GS::UniString& projectName, Int32 candidate)
+{
+  if (candidate == 0)
+    return kMaterialName;
+  const std::string number = candidate == 1 ? std::string() : "_" + std::to_string(candidate);
+  const GS::UniString::CStr base = (GS::UniString(kMaterialName) + GS::UniString("_") + projectName).ToCStr();
+  std::string cut(API_AttrNameLen, '\0');
+  CHTruncate(base.Get(), &cut[0], static_cast<Int32>(API_AttrNameLen - number.size()));
+  return std::string(cut.c_str()) + number;
+}
+
+// True when the project's material of that index shows the same picture at the same size.
+bool CarriesTexture(Int32 index, const IO::Location& textureFile, double width, double height)
+{
+  IO::Location file;
+  API_Attribute existing = {};
+  existing.header.typeID = API_MaterialID;
+  existing.header.index = index;
+  existing.material.texture.fileLoc = &file;
+  if (ACAPI_Attribute_Get(&existing) != NoError)
+    return false;
+  const API_Texture& texture = existing.material.texture;
+  return file == textureFile && texture.xSize == width && texture.ySize == height;
+}
+
+// Creates the material under the first name of the list that the project
+// does not hold, or gives back the index of a material of the list that
+// already carries this texture. 0 when the host makes none.
+Int16 CreateOrReuse(API_Attribute& material, const GS::UniString& projectName)
+{
+  const API_Texture& texture = material.material.texture;
+  for (Int32 candidate = 0; candidate < kMaxMaterialCandidates; ++candidate) {
+    const std::string name = MaterialName(projectName, candidate);
+    API_Attr_Head existing = {};
+    existing.typeID = API_MaterialID;
+    std::strncpy(existing.name, name.c_str(), sizeof existing.name - 1);
+    if (ACAPI_Attribute_Search(&existing) == NoError) {
+      if (CarriesTexture(existing.index, *texture.fileLoc, texture.xSize, texture.ySize)) {
+        if (candidate != 0)
+          ACAPI_WriteReport("The terrain's orthophoto material is \"%s\"", false, name.c_str());
+        return static_cast<Int16>(existing.index);
+      }
+      continue;
+    }
+    std::memset(material.header.name, 0, sizeof material.header.name);
+    std::strncpy(material.header.name, name.c_str(), sizeof material.header.name - 1);
+    std::memset(material.material.texture.texName, 0, sizeof material.material.texture.texName);
+    std::strncpy(material.material.texture.texName, name.c_str(), sizeof material.material.texture.texName - 1);
+    material.header.index = 0;
+    API_AttributeDefExt defs = {};
+    const GSErrCode created = ACAPI_Attribute_Create(&material, &defs);
+    ACAPI_DisposeAttrDefsHdls(&defs);
+    if (created == APIERR_ATTREXIST)
+      continue;
+    if (created != NoError) {
+      ACAPI_WriteReport("Error while creating the orthophoto material \"%s\": %d", true, name.c_str(),
+                        static_cast<int>(created));
+      return static_cast<Int16>(material.header.index);
+    }
+    if (candidate != 0)
+      ACAPI_WriteReport("The terrain's orthophoto material is \"%s\"", false, name.c_str());
+    return static_cast<Int16>(material.header.index);
+  }
+  ACAPI_WriteReport("Error while creating the orthophoto material: every name is taken", true);
+  return 0;
 }
 
 }  // namespace
@@ -126,7 +255,6 @@ Int16 CreateOrthophotoMaterial(IO::Location orthophoto, GS::UniString projectNam
   API_Attribute material;
   std::memset(&material, 0, sizeof material);  // the whole record: {} may clear only the header
   material.header.typeID = API_MaterialID;
-  std::strncpy(material.header.name, kMaterialName, sizeof material.header.name - 1);
   material.material.ambientPc = 0;
   material.material.diffusePc = 0;
   material.material.specularPc = 70;
@@ -139,20 +267,6 @@ Int16 CreateOrthophotoMaterial(IO::Location orthophoto, GS::UniString projectNam
   texture.xSize = width;
   texture.ySize = height;
   texture.rotAng = 0.0;
-  std::strncpy(texture.texName, kMaterialName, sizeof texture.texName - 1);
   texture.fileLoc = &textureFile;
-
-  API_AttributeDefExt defs = {};
-  const GSErrCode created = ACAPI_Attribute_Create(&material, &defs);
-  ACAPI_DisposeAttrDefsHdls(&defs);
-  if (created != NoError && material.header.index == 0) {
-    // A project that holds the material from an earlier import keeps it, and
-    // the terrain gets that one rather than no surface at all.
-    API_Attr_Head existing = {};
-    existing.typeID = API_MaterialID;
-    std::strncpy(existing.name, kMaterialName, sizeof existing.name - 1);
-    if (ACAPI_Attribute_Search(&existing) == NoError)
-      return static_cast<Int16>(existing.index);
-  }
-  return static_cast<Int16>(material.header.index);
+  return CreateOrReuse(material, projectName);
 }

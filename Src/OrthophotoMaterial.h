@@ -1,7 +1,9 @@
 // The delivery's orthophoto as a texture of the project: copied into the
 // add-on's folder of the embedded library as "Tolvane_Ortofoto_<project>.jpg",
-// registered as a picture, and carried by the material "Tolvane_Ortophoto"
-// whose texture size comes from the photo's file name.
+// registered as a picture, and carried by a material whose texture size comes
+// from the photo's file name. The first import makes "Tolvane_Ortophoto"; a
+// later one with another picture or size makes "Tolvane_Ortophoto_<project>"
+// (with a number while that name is taken), so that each terrain keeps its photo.
 #pragma once
 #include "ACAPinc.h"
 #include "GSRoot/Array.hpp"
@@ -14,6 +16,8 @@ void OrthophotoSizeFromName(const GS::UniString& fileName, double& width, double
 
 // libraries: the project's library list, or null when it could not be read
 // (nothing is then copied). Creates the material (outside any undoable
-// command) and gives back the index its record holds after the creation.
+// command), or finds one of those names that carries the same file at the
+// same size, and gives back its index; the failures of the copy, the rename,
+// the registration and the creation are reported.
 Int16 CreateOrthophotoMaterial(IO::Location orthophoto, GS::UniString projectName,
                                const GS::Array<API_LibraryInfo>* libraries, Int16 backgroundPen);

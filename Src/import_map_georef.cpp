@@ -39,6 +39,11 @@ void SetPlace(const CoordSystemGeoRef& file, API_PlaceInfo& place)
     place.longitude = file.longitude;
 }
 
+void ReportWriteFailure(GSErrCode err)
+{
+  ACAPI_WriteReport("Error while writing the project's geolocation: %d", true, static_cast<int>(err));
+}
+
 void SetGeoReference(const IO::Location& localOriginFile)
 {
   CoordSystemGeoRef file;
@@ -86,7 +91,8 @@ void SetGeoReference(const IO::Location& localOriginFile)
     reference.mapZone = file.zone;
   if (ask && !ConfirmReplace())
     return;
-  ACAPI_Environment(APIEnv_SetGeoLocationID, &geo);
+  if (GSErrCode err = ACAPI_Environment(APIEnv_SetGeoLocationID, &geo))
+    ReportWriteFailure(err);
 #else
   // This generation keeps only the latitude and the longitude of the place.
   API_PlaceInfo place = {};
@@ -98,7 +104,8 @@ void SetGeoReference(const IO::Location& localOriginFile)
   SetPlace(file, place);
   if (ask && !ConfirmReplace())
     return;
-  ACAPI_Environment(APIEnv_ChangePlaceSetsID, &place);
+  if (GSErrCode err = ACAPI_Environment(APIEnv_ChangePlaceSetsID, &place))
+    ReportWriteFailure(err);
 #endif
 }
 

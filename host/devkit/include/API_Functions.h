@@ -129,6 +129,10 @@ GSErrCode ACAPI_LibPart_AddSection(const API_LibPartSection* section, GSConstHan
                                    const GS::UniString* sectionText);
 // Writes the open part into its folder and closes it (an unfinished section is kept as written).
 GSErrCode ACAPI_LibPart_Save(API_LibPart* libPart);
+// The bytes of one section (section->sectType and subIdent) of a part of the
+// loaded libraries, in a new handle (*sectionHdl) that the caller releases.
+// Fails for an index that names no part and for a part without that section.
+GSErrCode ACAPI_LibPart_GetSection(Int32 libInd, API_LibPartSection* section, GSHandle* sectionHdl);
 // Makes a file of a loaded library (a picture, typeID APILib_PictID) a library
 // part; sets index. The location stays the caller's.
 GSErrCode ACAPI_LibPart_Register(API_LibPart* libPart);

@@ -87,6 +87,7 @@ struct HostTable {
   GSErrCode (*libPartAddSection)(const API_LibPartSection* section, GSConstHandle sectionHdl,
                                  const GS::UniString* sectionText);
   GSErrCode (*libPartSave)(API_LibPart* libPart);
+  GSErrCode (*libPartGetSection)(Int32 libInd, API_LibPartSection* section, GSHandle* sectionHdl);
   GSErrCode (*libPartRegister)(API_LibPart* libPart);
   GSErrCode (*libPartGetParams)(Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars);
   GSErrCode (*disposeAddParHdl)(API_AddParType*** addPars);

@@ -217,6 +217,11 @@ GSErrCode ACAPI_LibPart_AddSection(const API_LibPartSection* section, GSConstHan
 
 GSErrCode ACAPI_LibPart_Save(API_LibPart* libPart) { DEVKIT_FORWARD(libPartSave, libPart); }
 
+GSErrCode ACAPI_LibPart_GetSection(Int32 libInd, API_LibPartSection* section, GSHandle* sectionHdl)
+{
+  DEVKIT_FORWARD(libPartGetSection, libInd, section, sectionHdl);
+}
+
 GSErrCode ACAPI_LibPart_Register(API_LibPart* libPart) { DEVKIT_FORWARD(libPartRegister, libPart); }
 
 GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars)

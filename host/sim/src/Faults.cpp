@@ -31,7 +31,7 @@ const FaultName kFaultNames[] = {
     {"attribute-search", Kind::Code, false}, {"libpart-search", Kind::Code, false},
     {"libpart-create", Kind::Code, false},  {"new-section", Kind::Code, false},
     {"libpart-save", Kind::Code, false},    {"libpart-register", Kind::Code, false},
-    {"get-params", Kind::Code, false},      {"readonly", Kind::Value, false},
+    {"get-params", Kind::Code, false},      {"get-section", Kind::Code, false},      {"readonly", Kind::Value, false},
     {"no-special-location", Kind::Value, false}, {"io-init", Kind::Code, false},
     {"io-end", Kind::Code, false}};
 

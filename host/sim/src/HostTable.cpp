@@ -146,6 +146,7 @@ HostTable MakeHostTable(Int32 generation)
   t.libPartSetDetailsParamDef = SLOT("parameter details", LibPartSetDetailsParamDef);
   t.libPartAddSection = SLOT("add section", LibPartAddSection);
   t.libPartSave = SLOT("library part save", LibPartSave);
+  t.libPartGetSection = SLOT("library part section", LibPartGetSection);
   t.libPartRegister = SLOT("library part registration", LibPartRegister);
   t.libPartGetParams = SLOT("library part parameters", LibPartGetParams);
   t.disposeAddParHdl = [](API_AddParType*** addPars) { return DisposeAddParHdl(addPars); };

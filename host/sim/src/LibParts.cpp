@@ -232,6 +232,21 @@ GSErrCode LibPartSave(Host::Impl& host, API_LibPart* /*lp*/)
   return NoError;
 }
 
+GSErrCode LibPartGetSection(Host::Impl& host, Int32 libInd, API_LibPartSection* section, GSHandle* sectionHdl)
+{
+  if (section == nullptr || sectionHdl == nullptr) return APIERR_BADPARS;
+  if (GSErrCode err = host.faults.Check("get-section")) return err;
+  const LibPart* part = FindPartByIndex(host, libInd);
+  if (part == nullptr || part->type == APILib_PictID) return APIERR_BADINDEX;
+  const PartSection* found = part->FindSection(section->sectType, section->subIdent);
+  if (found == nullptr) return APIERR_BADPARS;
+  GSHandle handle = BMAllocateHandle(static_cast<GSSize>(found->bytes.size()), 0, 0);
+  if (handle == nullptr) return APIERR_MEMFULL;
+  if (!found->bytes.empty()) std::memcpy(*handle, found->bytes.data(), found->bytes.size());
+  *sectionHdl = handle;
+  return NoError;
+}
+
 GSErrCode LibPartRegister(Host::Impl& host, API_LibPart* lp)
 {
   if (lp == nullptr || lp->location == nullptr || lp->location->IsEmpty() || lp->typeID == API_ZombieLibID)

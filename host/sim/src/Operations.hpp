@@ -78,6 +78,7 @@ GSErrCode LibPartSetDetailsParamDef(Host::Impl& host, const API_LibPart* libPart
 GSErrCode LibPartAddSection(Host::Impl& host, const API_LibPartSection* section, GSConstHandle sectionHdl,
                             const GS::UniString* sectionText);
 GSErrCode LibPartSave(Host::Impl& host, API_LibPart* libPart);
+GSErrCode LibPartGetSection(Host::Impl& host, Int32 libInd, API_LibPartSection* section, GSHandle* sectionHdl);
 GSErrCode LibPartRegister(Host::Impl& host, API_LibPart* libPart);
 GSErrCode LibPartGetParams(Host::Impl& host, Int32 libInd, double* a, double* b, Int32* addParNum,
                            API_AddParType*** addPars);

@@ -253,16 +253,65 @@ TEST_F(BaseMap, LayersAreFoundByNameAndCreatedOnceUnderTheirFirst254Bytes)
   EXPECT_EQ(FindOrCreateLayer("Kum"), Project().FindAttributeByName(API_LayerID, "Kum")->record.header.index);
 }
 
-TEST_F(BaseMap, BlocksThatMultiplyEachOtherStopAtALimit)
+// Blocks that hold two inserts of the next block, `levels` deep, over one
+// entity: 2^levels copies of it from a file of a few kilobytes.
+std::string NestedBlocks(int levels, const std::string& leaf)
 {
-  // Each block holds two inserts of the next: 2^30 points from a file of a few kilobytes.
-  std::string blocks = Block("B30", G("0", "POINT") + G("10", "0") + G("20", "0"));
-  for (int i = 29; i >= 0; --i) {
+  std::string blocks = Block("B" + std::to_string(levels), leaf);
+  for (int i = levels - 1; i >= 0; --i) {
     const std::string next = "B" + std::to_string(i + 1);
     blocks += Block("B" + std::to_string(i), Insert(next, "0", "0", "0") + Insert(next, "0", "0", "0"));
   }
-  Draw(readers_test::Drawing(readers_test::Section("BLOCKS", blocks) + readers_test::Section("ENTITIES", Insert("B0", "0", "0", "0"))));
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"Too many elements in the base map: the drawing stops."});
+  return readers_test::Drawing(readers_test::Section("BLOCKS", blocks) +
+                               readers_test::Section("ENTITIES", LineGroups("Veg", "0", "0", "0", "1", "1", "0") +
+                                                                     Insert("B0", "0", "0", "0")));
+}
+
+// The base map is counted, inserts expanded, before anything is drawn: one
+// that is too large makes nothing at all.
+struct SizeCase {
+  const char* name;
+  int levels;
+  const char* leaf;             // "line" or "point"
+  std::size_t lines;            // drawn
+  const char* report;           // "" for none
+};
+
+class BaseMapSize : public BaseMap, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(BaseMapSize, IsCountedBeforeTheDrawing)
+{
+  const SizeCase& c = GetParam();
+  const std::string leaf = std::string(c.leaf) == "line" ? LineGroups("", "0", "0", "0", "1", "0", "0")
+                                                         : G("0", "POINT") + G("10", "0") + G("20", "0");
+  Draw(NestedBlocks(c.levels, leaf));
+  EXPECT_EQ(Elements(API_LineID).size(), c.lines);
+  EXPECT_EQ(Project().undoSteps.size(), c.lines > 0 ? 1u : 0u);
+  EXPECT_EQ(Alerts(), *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BaseMapSize,
+    ::testing::Values(
+        SizeCase{"Small", 4, "line", 17, ""},
+        SizeCase{"TooManyElements", 23, "line", 0,
+                 "The base map is not drawn: it would make 8388609 elements, more than 5000000."},
+        SizeCase{"CountSaturates", 70, "line", 0,
+                 "The base map is not drawn: it would make 18446744073709551615 elements, more than 5000000."},
+        SizeCase{"TooManyEntitiesWithoutElements", 30, "point", 0,
+                 "The base map is not drawn: its blocks repeat into 3221225472 entities, more than 10000000."}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BaseMap, ABaseMapReadOnlyInPartIsDrawnAsFarAsReadAndReportedIncomplete)
+{
+  const std::string whole = EntitiesDrawing(LineGroups("Veg", "0", "0", "0", "1", "1", "0") +
+                                            LineGroups("Veg", "0", "0", "0", "2", "2", "0") +
+                                            LineGroups("Bygning", "0", "0", "0", "3", "3", "0"));
+  // Cut inside the third line.
+  Draw(whole.substr(0, whole.find("Bygning") + 10));
+  EXPECT_EQ(Elements(API_LineID).size(), 2u);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The base map (Alle data.dxf) could not be read to its end: it is "
+                                               "drawn as far as it was read and is incomplete."});
 }
 
 }  // namespace

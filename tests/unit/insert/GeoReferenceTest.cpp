@@ -152,20 +152,37 @@ TEST_F(GeoReference, NoFileOrNoKnownKeyChangesNothingSilently)
   EXPECT_TRUE(ReportTexts().empty());
 }
 
-TEST_F(GeoReference, AGeolocationThatCannotBeReadIsNotWrittenBack)
+// A request of the host that fails is reported, and the project keeps its
+// geolocation: a record that was never read is not written back.
+struct RequestFailureCase {
+  const char* name;
+  const char* fault;
+  const char* report;
+};
+
+class GeoReferenceRequest : public GeoReference, public ::testing::WithParamInterface<RequestFailureCase> {};
+
+TEST_P(GeoReferenceRequest, FailsWithAReport)
 {
-#if DEVKIT_HAS_GEO_REQUESTS
-  Faults().Set("ggeo", APIERR_GENERAL);
-#else
-  Faults().Set("gpla", APIERR_GENERAL);
-#endif
+  Faults().Set(GetParam().fault, APIERR_GENERAL);
   Geo().scale = 2.0;
   SetReference(ReadFile(Fixture("Lokalt nullpunkt.txt")));
   EXPECT_EQ(Geo().place.latitude, 0.0);
   EXPECT_EQ(Geo().scale, 2.0);
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"Error while reading the project's geolocation: " +
+  EXPECT_EQ(Alerts(), std::vector<std::string>{std::string(GetParam().report) +
                                                std::to_string(static_cast<int>(APIERR_GENERAL))});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, GeoReferenceRequest,
+#if DEVKIT_HAS_GEO_REQUESTS
+    ::testing::Values(RequestFailureCase{"Read", "ggeo", "Error while reading the project's geolocation: "},
+                      RequestFailureCase{"Write", "sgeo", "Error while writing the project's geolocation: "}),
+#else
+    ::testing::Values(RequestFailureCase{"Read", "gpla", "Error while reading the project's geolocation: "},
+                      RequestFailureCase{"Write", "cpla", "Error while writing the project's geolocation: "}),
+#endif
+    [](const ::testing::TestParamInfo<RequestFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GeoReference, TheNorwegianEditionAsksItsOwnQuestion)
 {

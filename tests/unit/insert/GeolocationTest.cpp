@@ -1,5 +1,7 @@
 // The geolocation step: the add-on's library, the coordinate macro
 // "Tolvane_XYZ" and the geolocation object "Tolvane_Geocoordinate".
+#include <cstdio>
+#include <limits>
 #include <string>
 #include "GDLCreator.h"
 #include "GeolocalTag.h"
@@ -83,14 +85,51 @@ TEST_F(Geolocation, TheShippedObjectCallsTheMacroForItsSixValues)
   EXPECT_NE(Section("Tolvane_Geocoordinate", API_Sect2DScript).find("if bGeodeticData then"), std::string::npos);
 }
 
-TEST_F(Geolocation, AMacroOfAnEarlierImportKeepsItsValues)
+// A macro of an earlier import is kept; when this delivery's values differ
+// the user is told which survey point the geolocation object shows.
+struct EarlierMacroCase {
+  const char* name;
+  double x;
+  double y;
+  const char* height;
+  std::vector<std::string> reports;
+};
+
+class GeolocationEarlierMacro : public Geolocation, public ::testing::WithParamInterface<EarlierMacroCase> {};
+
+TEST_P(GeolocationEarlierMacro, IsKeptAndADifferenceIsReported)
 {
   ASSERT_EQ(Place(1, 2), NoError);
   const std::string before = Macro();
-  ASSERT_EQ(Place(3, 4, "other"), NoError);
+  ASSERT_EQ(Place(GetParam().x, GetParam().y, GetParam().height), NoError);
   EXPECT_EQ(Macro(), before);
   EXPECT_EQ(Tags().size(), 2u);
-  EXPECT_TRUE(ReportTexts().empty());
+  EXPECT_EQ(ReportTexts(), GetParam().reports);
+}
+
+std::string KeptMacroReport(const std::string& earlier, const std::string& now)
+{
+  return "The project keeps the coordinate macro Tolvane_XYZ of an earlier import, whose values differ from this "
+         "delivery's: the geolocation object shows the survey point " +
+         earlier + ", not this delivery's " + now;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, GeolocationEarlierMacro,
+    ::testing::Values(
+        EarlierMacroCase{"SameValues", 1, 2, "NN2000", {}},
+        EarlierMacroCase{"OtherPoint", 3, 4.5, "NN2000",
+                         {KeptMacroReport("(1.000000, 2.000000)", "(3.000000, 4.500000)")}},
+        EarlierMacroCase{"OtherHeightSystem", 1, 2, "NN54",
+                         {KeptMacroReport("(1.000000, 2.000000)", "(1.000000, 2.000000)")}}),
+    [](const ::testing::TestParamInfo<EarlierMacroCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Geolocation, AnEarlierMacroWhoseScriptCannotBeReadIsKeptWithAReport)
+{
+  ASSERT_EQ(Place(1, 2), NoError);
+  Faults().Set("get-section", APIERR_GENERAL);
+  ASSERT_EQ(Place(1, 2), NoError);
+  EXPECT_EQ(ReportTexts(), std::vector<std::string>{KeptMacroReport("(?, ?)", "(1.000000, 2.000000)")});
 }
 
 TEST_F(Geolocation, TextsStayOneGdlStringEach)
@@ -118,11 +157,44 @@ TEST_F(Geolocation, TextsStayOneGdlStringEach)
   EXPECT_EQ((rows[5].size() - 12) % 3, 0u);  // whole characters only
 }
 
-TEST_F(Geolocation, NumbersThatAreNotFiniteAreWrittenAsZero)
+// A survey coordinate whose row would not be a finite number within 255
+// bytes is written as 0, with a report.
+struct MacroNumberCase {
+  const char* name;
+  double x;
+  const char* row;              // the first row, without its line end; "" for the value as "%f" gives it
+  bool refused;
+};
+
+class GeolocationMacroNumber : public Geolocation, public ::testing::WithParamInterface<MacroNumberCase> {};
+
+TEST_P(GeolocationMacroNumber, KeepsItsRowTo255Bytes)
 {
-  ASSERT_EQ(Place(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()), NoError);
-  EXPECT_EQ(Macro().substr(0, 44), "Tolvane_X = 0.000000\nTolvane_Y = 0.000000\nTo");
+  const MacroNumberCase& c = GetParam();
+  ASSERT_EQ(Place(c.x, 7.25), NoError);
+  const std::string macro = Macro();
+  const std::string first = macro.substr(0, macro.find('\n'));
+  char printed[400];
+  std::snprintf(printed, sizeof printed, "Tolvane_X = %f", c.x);
+  EXPECT_EQ(first, *c.row ? std::string(c.row) : std::string(printed));
+  EXPECT_LE(first.size() + 1, 255u);
+  EXPECT_EQ(macro.substr(first.size() + 1, 21), "Tolvane_Y = 7.250000\n");
+  EXPECT_EQ(Alerts(), c.refused ? std::vector<std::string>{"Error in the coordinate macro: Tolvane_X is not a number "
+                                                           "that fits its row; 0 is written"}
+                                : std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GeolocationMacroNumber,
+    ::testing::Values(MacroNumberCase{"Ordinary", 597280.25, "Tolvane_X = 597280.250000", false},
+                      MacroNumberCase{"LongestThatFits", 1e234, "", false},
+                      MacroNumberCase{"OneByteTooLong", -1e234, "Tolvane_X = 0.000000", true},
+                      MacroNumberCase{"Huge", 1e300, "Tolvane_X = 0.000000", true},
+                      MacroNumberCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(),
+                                      "Tolvane_X = 0.000000", true},
+                      MacroNumberCase{"Infinite", -std::numeric_limits<double>::infinity(), "Tolvane_X = 0.000000",
+                                      true}),
+    [](const ::testing::TestParamInfo<MacroNumberCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Geolocation, EveryParameterNamedBGeodeticDataIsSetAndNoOther)
 {
@@ -212,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "new-section",
                     APIERR_GENERAL,
                     {"Error creating section in libpart", "Error while setting global geolocation object"},
-                    true,
+                    false,
                     false},
         FailureCase{"Save", "libpart-save", APIERR_GENERAL, {"Error while setting global geolocation object"}, false,
                     false},
@@ -235,6 +307,16 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Geolocation, AMacroWhoseSectionFailedIsWrittenWholeByTheNextImport)
+{
+  Faults().Set("new-section", APIERR_GENERAL, 1);
+  Place(1, 2);
+  EXPECT_FALSE(tolvane_test::Exists(LibraryFolder() + "/Tolvane_XYZ.gsm"));
+  ASSERT_EQ(Place(3, 4), NoError);
+  EXPECT_EQ(Macro().substr(0, 42), "Tolvane_X = 3.000000\nTolvane_Y = 4.000000\n");
+  EXPECT_EQ(Tags().size(), 1u);
+}
 
 TEST_F(Geolocation, AGeneratedPartCanBeWrittenAfterAFailedMacroSection)
 {

@@ -44,8 +44,9 @@ inline Simple3dsScene Slope(float x0, float y0, float x1, float y1, float z0, fl
 
 class InsertHostTest : public tolvane_test::TestHost {
 protected:
-  // --- A delivery: the project folder "Sentrum" with its model folder ---
-  std::string ProjectName() const { return "Sentrum"; }
+  // --- A delivery: the project folder "Sentrum" (or the one set) with its model folder ---
+  std::string ProjectName() const { return projectName_; }
+  void SetProjectName(const std::string& name) { projectName_ = name; }
   std::string ModelFolder() { return Path("import/" + ProjectName() + "/3D-modell"); }
   std::string CategoryFile(const std::string& name) { return ModelFolder() + "/3ds/" + name; }
   std::string BaseMapFile() { return ModelFolder() + "/Basiskart/Alle data.dxf"; }
@@ -75,6 +76,11 @@ protected:
     record->layer = layer;
     pointers_.push_back(record);
     return record;
+  }
+  void ClearRecords()
+  {
+    pointers_.clear();
+    records_.clear();
   }
   import_object** Records() { return pointers_.data(); }
   unsigned int RecordCount() const { return static_cast<unsigned int>(pointers_.size()); }
@@ -134,6 +140,7 @@ protected:
   }
 
 private:
+  std::string projectName_ = "Sentrum";
   std::vector<std::unique_ptr<import_object>> records_;
   std::vector<import_object*> pointers_;
   std::size_t reportsSeen_ = 0;

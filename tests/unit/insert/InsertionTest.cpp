@@ -174,6 +174,31 @@ TEST_F(Insertion, OnlyTheBaseMapStillMakesTheGeolocationAndTheMaterial)
   EXPECT_TRUE(Alerts().empty());
 }
 
+TEST_F(Insertion, ASecondProjectsTerrainCarriesItsOwnPhoto)
+{
+  WriteDelivery();
+  Record(0, CategoryFile("Terreng.3ds"), 3);
+  EXPECT_EQ(Import(), 0);
+  const std::size_t firstMeshes = Elements(API_MeshID).size();
+  ASSERT_GT(firstMeshes, 0u);
+
+  ClearRecords();
+  SetProjectName("Bergen");
+  WriteDelivery();
+  Record(0, CategoryFile("Terreng.3ds"), 3);
+  TakeReports();
+  EXPECT_EQ(Import(), 0);
+  EXPECT_EQ(TakeReports(), std::vector<std::string>{"The terrain's orthophoto material is \"Tolvane_Ortophoto_Bergen\""});
+  const hostsim::StoredAttribute* own = Project().FindAttributeByName(API_MaterialID, "Tolvane_Ortophoto_Bergen");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->textureFile, LibraryFolder() + "/Tolvane_Ortofoto_Bergen.jpg");
+  const auto meshes = Elements(API_MeshID);
+  ASSERT_GT(meshes.size(), firstMeshes);
+  for (std::size_t i = 0; i < meshes.size(); ++i)
+    EXPECT_EQ(meshes[i]->record.mesh.topMat, i < firstMeshes ? MaterialIndex() : own->record.header.index);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0];
+}
+
 TEST_F(Insertion, RoadsAndWaterWithoutTerrainAreObjectsAndNoMesh)
 {
   WriteDelivery();

@@ -49,6 +49,7 @@ protected:
     IO::Location* folder = nullptr;
     ASSERT_EQ(GetEmbeddedLocation(folder, true), NoError);
     delete folder;
+    materialsBefore_ = Project().attributes[API_MaterialID].size();
   }
 
   GS::Array<API_LibraryInfo> Libraries()
@@ -62,6 +63,8 @@ protected:
   {
     return Project().FindAttribute(API_MaterialID, index);
   }
+
+  std::size_t materialsBefore_ = 0;
 };
 
 TEST_F(OrthophotoMaterial, CopiesThePhotoAndMakesTheMaterialOutsideAnyUndoStep)
@@ -147,5 +150,122 @@ TEST_F(OrthophotoMaterial, ASecondImportGetsTheMaterialTheProjectHolds)
   EXPECT_EQ(second, first);
   EXPECT_EQ(ReadFile(LibraryFolder() + "/Tolvane_Ortofoto_Sentrum.jpg"), "newer photo");
 }
+
+// Imports one after the other in the same host project: each terrain keeps its
+// own photo at its own size, and a material that already carries the same
+// file at the same size serves again.
+struct ImportStep {
+  const char* project;
+  const char* photo;
+  const char* material;
+  double width;
+};
+
+TEST_F(OrthophotoMaterial, EveryImportGetsAMaterialThatCarriesItsOwnPhotoAndSize)
+{
+  const ImportStep steps[] = {
+      {"Sentrum", "ORTO_SCALE_X250000MM_Y180000MM.jpg", "Tolvane_Ortophoto", 250},
+      {"Bergen", "ORTO_SCALE_X100000MM_Y180000MM.jpg", "Tolvane_Ortophoto_Bergen", 100},
+      {"Sentrum", "ORTO_SCALE_X250000MM_Y180000MM.jpg", "Tolvane_Ortophoto", 250},
+      {"Bergen", "ORTO_SCALE_X100000MM_Y180000MM.jpg", "Tolvane_Ortophoto_Bergen", 100},
+      {"Bergen", "ORTO_SCALE_X120000MM_Y180000MM.jpg", "Tolvane_Ortophoto_Bergen_2", 120},
+      {"Sentrum", "ORTO_SCALE_X300000MM_Y180000MM.jpg", "Tolvane_Ortophoto_Sentrum", 300},
+  };
+  const GS::Array<API_LibraryInfo> libraries = Libraries();
+  for (const ImportStep& step : steps) {
+    SCOPED_TRACE(std::string(step.project) + " " + step.photo);
+    const std::string photo = Path(std::string("import/") + step.project + "/3D-modell/Ortofoto/" + step.photo);
+    WriteFile(photo, step.photo);
+    const Int16 index = CreateOrthophotoMaterial(Loc(photo), GS::UniString(step.project), &libraries, 1);
+    const hostsim::StoredAttribute* material = Material(index);
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(material->record.header.name, step.material);
+    EXPECT_STREQ(material->record.material.texture.texName, step.material);
+    EXPECT_DOUBLE_EQ(material->record.material.texture.xSize, step.width);
+    const std::string copy = LibraryFolder() + "/Tolvane_Ortofoto_" + step.project + ".jpg";
+    EXPECT_EQ(material->textureFile, copy);
+    EXPECT_EQ(ReadFile(copy), step.photo);
+    const std::vector<std::string> expected =
+        std::string(step.material) == "Tolvane_Ortophoto"
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{std::string("The terrain's orthophoto material is \"") + step.material + "\""};
+    EXPECT_EQ(TakeReports(), expected);
+  }
+  EXPECT_EQ(Project().attributes[API_MaterialID].size(), materialsBefore_ + 4);
+  EXPECT_DOUBLE_EQ(Project().FindAttributeByName(API_MaterialID, "Tolvane_Ortophoto")->record.material.texture.xSize,
+                   250);
+  EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(OrthophotoMaterial, ALongProjectNameIsCutToWholeCharactersInBothNames)
+{
+  // 200 two-byte characters: 400 bytes in UTF-8.
+  std::string project;
+  for (int i = 0; i < 200; ++i)
+    project += "\xC3\xB8";
+  const GS::Array<API_LibraryInfo> libraries = Libraries();
+  CreateOrthophotoMaterial(Loc(OrthophotoFile()), "Sentrum", &libraries, 1);
+  const Int16 index = CreateOrthophotoMaterial(Loc(Fixture("ORTO_SCALE_X250000MM_Y180000MM.jpg")),
+                                               GS::UniString::FromUtf8(project), &libraries, 1);
+  // "Tolvane_Ortofoto_" and ".jpg" take 21 bytes: 117 characters fit.
+  std::string kept;
+  for (int i = 0; i < 117; ++i)
+    kept += "\xC3\xB8";
+  const std::string copy = LibraryFolder() + "/Tolvane_Ortofoto_" + kept + ".jpg";
+  EXPECT_TRUE(tolvane_test::Exists(copy));
+  const hostsim::StoredAttribute* material = Material(index);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->textureFile, copy);
+  // "Tolvane_Ortophoto_" takes 18 of the name's 255 bytes: 118 characters fit.
+  EXPECT_EQ(std::string(material->record.header.name), "Tolvane_Ortophoto_" + kept + "\xC3\xB8");
+  EXPECT_TRUE(Alerts().empty());
+}
+
+// The host's operations that fail: each is reported, and the texture names a
+// file that is there.
+struct CopyFailureCase {
+  const char* name;
+  const char* fault;            // "" for a target name held by a folder
+  const char* texture;          // "delivery", "copy" or "target"
+  const char* report;
+};
+
+class OrthophotoCopyFailure : public OrthophotoMaterial, public ::testing::WithParamInterface<CopyFailureCase> {};
+
+TEST_P(OrthophotoCopyFailure, IsReportedAndTheTextureNamesAFileThatIsThere)
+{
+  const CopyFailureCase& c = GetParam();
+  if (*c.fault != '\0')
+    Faults().Set(c.fault, APIERR_GENERAL);
+  else
+    std::filesystem::create_directories(LibraryFolder() + "/Tolvane_Ortofoto_Sentrum.jpg/held");
+  const GS::Array<API_LibraryInfo> libraries = Libraries();
+  const Int16 index = CreateOrthophotoMaterial(Loc(OrthophotoFile()), "Sentrum", &libraries, 1);
+  const hostsim::StoredAttribute* material = Material(index);
+  ASSERT_NE(material, nullptr);
+  const std::string texture = std::string(c.texture) == "delivery" ? OrthophotoFile()
+                              : std::string(c.texture) == "copy"
+                                  ? LibraryFolder() + "/ORTO_SCALE_X250000MM_Y180000MM.jpg"
+                                  : LibraryFolder() + "/Tolvane_Ortofoto_Sentrum.jpg";
+  EXPECT_EQ(material->textureFile, texture);
+  EXPECT_EQ(ReadFile(texture), ReadFile(Fixture("ORTO_SCALE_X250000MM_Y180000MM.jpg")));
+  EXPECT_DOUBLE_EQ(material->record.material.texture.xSize, 250.0);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].rfind(c.report, 0), 0u) << Alerts()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, OrthophotoCopyFailure,
+    ::testing::Values(
+        CopyFailureCase{"Copy", "cfil", "delivery",
+                        "Error while copying the orthophoto (ORTO_SCALE_X250000MM_Y180000MM.jpg) into the project's "
+                        "library: "},
+        CopyFailureCase{"Rename", "", "copy",
+                        "The orthophoto could not be renamed to Tolvane_Ortofoto_Sentrum.jpg in the project's "
+                        "library ("},
+        CopyFailureCase{"Register", "libpart-register", "target",
+                        "Error while registering the orthophoto (Tolvane_Ortofoto_Sentrum.jpg) in the project's "
+                        "library: "}),
+    [](const ::testing::TestParamInfo<CopyFailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
