@@ -1,11 +1,12 @@
 #include "simpleDxf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
-#include <limits>
+#include <functional>
 #include <memory>
-#include "NumText.h"
+#include "dxfNumbers.h"
 
 namespace SimpleDxf {
 
@@ -17,8 +18,6 @@ constexpr std::size_t kMaxLine = 1023;
 constexpr std::size_t kMaxDataSize = 0x7FFFFFFF;
 // The fewest bytes of a VERTEX record: "0", "VERTEX" and their line ends.
 constexpr std::int64_t kMinVertexRecordBytes = 9;
-// The fewest bytes of an LWPOLYLINE vertex: two groups of two lines.
-constexpr std::int64_t kMinLWVertexBytes = 4;
 constexpr double kFlatEps = 1e-5;
 
 bool IsSpace(char c)
@@ -26,24 +25,16 @@ bool IsSpace(char c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// An integer as atoi reads it, clamped to 32 bits.
-std::int32_t ToInt(const std::string& text)
+// The line [begin, end) trimmed as trimwhitespace trims it once copied into a
+// NUL-terminated buffer (`end` is already at its first zero byte, if any): white
+// space off both ends.
+void AssignTrimmed(std::string& out, const char* begin, const char* end)
 {
-  char* end = nullptr;
-  const long value = StrToL(text.c_str(), &end, 10);
-  if (value > std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min())
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-// A real as atof reads it, with "." whatever the locale; a value that is not finite is no number.
-double ToReal(const std::string& text)
-{
-  char* end = nullptr;
-  const double value = StrToD(text.c_str(), &end);
-  return std::isfinite(value) ? value : 0.0;
+  while (begin != end && IsSpace(*begin))
+    ++begin;
+  while (end != begin && IsSpace(end[-1]))
+    --end;
+  out.assign(begin, static_cast<std::size_t>(end - begin));
 }
 
 // Codes written in the canonical decimal form; anything else is no known code.
@@ -147,8 +138,14 @@ Block::~Block()
 
 Polyline::~Polyline()
 {
-  for (Vertex* vertex : vertices)
-    delete vertex;
+  // Vertices in vertexStore belong to it; any other vertex was made on its own.
+  const std::less<const Vertex*> before;
+  const Vertex* first = vertexStore.data();
+  const Vertex* last = first + vertexStore.size();
+  for (Vertex* vertex : vertices) {
+    if (before(vertex, first) || !before(vertex, last))
+      delete vertex;
+  }
 }
 
 void Entity::FillProperties() {}
@@ -268,13 +265,15 @@ bool SimpleDxf::LoadSceneFromMemory(const std::vector<unsigned char>& data)
   failureText.clear();
   if (data.size() > kMaxDataSize)
     return false;
-  try {
-    bytes = data;
-  } catch (const std::exception&) {
-    return false;
-  }
-  vertexRecordBudget_ = static_cast<std::int64_t>(bytes.size()) / kMinVertexRecordBytes;
-  return Load();
+  // The caller's bytes are read in place: they stay alive and unchanged for the
+  // whole call, and nothing read keeps a reference into them.
+  data_ = data.data();
+  dataSize_ = data.size();
+  vertexRecordBudget_ = static_cast<std::int64_t>(dataSize_) / kMinVertexRecordBytes;
+  const bool ok = Load();
+  data_ = nullptr;
+  dataSize_ = 0;
+  return ok;
 }
 
 bool SimpleDxf::LoadSceneFromFile(const char* path)
@@ -313,44 +312,54 @@ bool SimpleDxf::Load()
 std::int64_t SimpleDxf::RemainingBytes()
 {
   if (!fromFile)
-    return static_cast<std::int64_t>(bytes.size()) - position;
+    return static_cast<std::int64_t>(dataSize_) - position;
   const std::streamoff at = static_cast<std::streamoff>(stream.tellg());
   return at < 0 ? 0 : fileSize_ - static_cast<std::int64_t>(at);
 }
 
 bool SimpleDxf::ReadTextLine(std::string& line)
 {
-  char buffer[kMaxLine + 1];
-  std::size_t n = 0;
   if (fromFile) {
+    char buffer[kMaxLine + 1];
     stream.getline(buffer, sizeof buffer);
     // A cut line of full length is still delivered; the stream gives no line after it.
     if (stream.fail() && !(stream.gcount() == static_cast<std::streamsize>(kMaxLine) && !stream.eof()))
       return false;
-    n = std::strlen(buffer);
-  } else {
-    const std::size_t size = bytes.size();
-    std::size_t p = static_cast<std::size_t>(position);
-    if (p >= size)
-      return false;
-    const unsigned char* data = bytes.data();
-    if (data[p] == '\r') {
-      ++p;
-    } else if (data[p] != '\n') {
-      const std::size_t start = p;
-      while (p < size && p - start < kMaxLine && data[p] != '\r' && data[p] != '\n')
-        ++p;
-      n = p - start;
-      std::memcpy(buffer, data + start, n);
-      if (p < size && data[p] == '\r')
-        ++p;
-    }
-    if (p < size && data[p] == '\n')
-      ++p;
-    position = static_cast<std::int32_t>(p);
+    AssignTrimmed(line, buffer, buffer + std::strlen(buffer));
+    return true;
   }
-  buffer[n] = '\0';
-  line.assign(trimwhitespace(buffer));
+  const std::size_t size = dataSize_;
+  std::size_t p = static_cast<std::size_t>(position);
+  if (p >= size)
+    return false;
+  const unsigned char* data = data_;
+  const std::size_t start = p;
+  std::size_t kept = p;  // the end of the text: the line end, or the line's first zero byte
+  if (data[p] == '\r') {
+    ++p;
+  } else if (data[p] != '\n') {
+    const std::size_t limit = size - p < kMaxLine ? size : p + kMaxLine;
+    std::size_t zero = limit;
+    // One pass finds the line end and the first zero byte (all three are <= CR).
+    while (p < limit) {
+      const unsigned char c = data[p];
+      if (c <= '\r') {
+        if (c == '\r' || c == '\n')
+          break;
+        if (c == '\0' && zero == limit)
+          zero = p;
+      }
+      ++p;
+    }
+    kept = zero < p ? zero : p;
+    if (p < size && data[p] == '\r')
+      ++p;
+  }
+  if (p < size && data[p] == '\n')
+    ++p;
+  position = static_cast<std::int32_t>(p);
+  const char* text = reinterpret_cast<const char*>(data);
+  AssignTrimmed(line, text + start, text + kept);
   return true;
 }
 
@@ -857,63 +866,49 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
 
 bool SimpleDxf::ReadLWPolyLine(Polyline* polyline)
 {
-  std::int32_t count = 0;
+  // Vertices by group code: each 10 starts one, the first 20 after it sets its y.
+  // Width, bulge and identifier groups (40, 41, 42, 91) and any other group between
+  // the first vertex and the last one are passed over. The count of group 90 only
+  // limits how many vertices are kept: nothing is made for vertices that the data
+  // does not hold.
+  std::size_t count = 0;
+  bool awaitingY = false;
+  std::vector<Point3D>& points = lwPoints_;
+  points.clear();
   if (!ReadCode())
     return false;
-  for (;;) {
-    if (Code() == 0)
-      return true;
-    if (Code() == 10 && count > 0) {
-      // 2 x count groups paired by position, whatever their codes; a group "0"
-      // belongs to the next entity and ends the pairing.
-      const std::int64_t groups = 2 * std::int64_t(count);
-      std::unique_ptr<Vertex> vertex;
-      bool endedByEntity = false;
-      for (std::int64_t i = 0; i < groups; ++i) {
-        if (i > 0 && !ReadCode())
-          return false;
-        const bool even = i % 2 == 0;
-        if (Code() == 0) {
-          if (!even) {
-            polyline->vertices.push_back(vertex.get());
-            vertex.release();
-          }
-          endedByEntity = true;
-          break;
-        }
-        if (even)
-          vertex = std::make_unique<Vertex>();
-        if (Code() == 10)
-          vertex->point.x = ToReal(current->value);
-        else if (Code() == 20)
-          vertex->point.y = ToReal(current->value);
-        if (!even) {
-          polyline->vertices.push_back(vertex.get());
-          vertex.release();
-        }
-      }
-      if (endedByEntity)
-        continue;
-      if (!ReadCode())
-        return false;
-      if (Code() != 0 && !ReadCode())
-        return false;
-      continue;
-    }
+  while (Code() != 0) {
+    const int code = Code();
     const std::string& v = current->value;
-    switch (Code()) {
-    case 8: polyline->layerName = v; break;
-    case 70: polyline->flags = ToInt(v); break;
-    case 90:
-      count = ToInt(v);
-      if (count > 0 && std::int64_t(count) * kMinLWVertexBytes - 1 > RemainingBytes())
-        return false;
-      break;
-    default: break;
+    const bool inList = !points.empty() && (points.size() < count || awaitingY);
+    if (code == 10 && points.size() < count) {
+      points.push_back(Point3D{ToReal(v), 0.0, 0.0});
+      awaitingY = true;
+    } else if (code == 20 && awaitingY) {
+      points.back().y = ToReal(v);
+      awaitingY = false;
+    } else if (!inList) {
+      switch (code) {
+      case 8: polyline->layerName = v; break;
+      case 70: polyline->flags = ToInt(v); break;
+      case 90:
+        if (points.empty())
+          count = static_cast<std::size_t>(std::max<std::int32_t>(ToInt(v), 0));
+        break;
+      default: break;
+      }
     }
     if (!ReadCode())
       return false;
   }
+  // One block of records for all vertices of the polyline.
+  polyline->vertexStore.resize(points.size());
+  polyline->vertices.reserve(polyline->vertices.size() + points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    polyline->vertexStore[i].point = points[i];
+    polyline->vertices.push_back(&polyline->vertexStore[i]);
+  }
+  return true;
 }
 
 // --- resolution ------------------------------------------------------------
@@ -967,8 +962,10 @@ bool SimpleDxf::FillPropRec(Entity* entity)
       top.child->visitState = Resolved;
       top.child = nullptr;
     }
-    if (top.insert != nullptr && top.next < top.insert->block->entities.size()) {
-      Entity* child = top.insert->block->entities[top.next++];
+    Block* block = top.insert != nullptr ? top.insert->block : nullptr;
+    // A block whose entities were all resolved by an earlier INSERT is not walked again.
+    if (block != nullptr && !block->entitiesResolved && top.next < block->entities.size()) {
+      Entity* child = block->entities[top.next++];
       if (child->visitState == Resolved)
         continue;
       if (child->visitState == BeingResolved) {
@@ -981,6 +978,8 @@ bool SimpleDxf::FillPropRec(Entity* entity)
         return false;
       continue;
     }
+    if (block != nullptr)
+      block->entitiesResolved = true;
     Entity* done = top.entity;
     stack.pop_back();
     done->FillProperties();

@@ -140,6 +140,7 @@ public:
   std::vector<Vertex> vertexArray;  // vertexCount records, made at group 71
   std::vector<Vertex> faceArray;    // faceCount records, made at group 72
   std::vector<Vertex*> vertices;    // owned by the polyline
+  std::vector<Vertex> vertexStore;  // the records of an LWPOLYLINE's vertices, made once its record is read
   std::uint32_t kind = PolylineKindPolyline;
 };
 
@@ -236,6 +237,9 @@ struct Block {
   bool anyIs3D = false;
   bool allIs2D = true;
   bool allIs3D = true;
+  // Every entity has been resolved inside an INSERT of this block: later INSERTs
+  // find nothing left to do in it.
+  bool entitiesResolved = false;
 };
 
 // Trims white space at both ends in place; returns the first kept character.
@@ -286,7 +290,6 @@ public:
   std::vector<Entity*> entities;
   std::int32_t position = 0;
   std::ifstream stream;
-  std::vector<unsigned char> bytes;
   CodePair* current = nullptr;
   bool fromFile = false;
   std::string failureText;
@@ -309,6 +312,11 @@ private:
 
   int currentCode_ = -1;
   std::int64_t fileSize_ = 0;
+  // The caller's bytes while a load from memory runs; read in place, never kept.
+  const unsigned char* data_ = nullptr;
+  std::size_t dataSize_ = 0;
+  // The points of the LWPOLYLINE being read, reused from one polyline to the next.
+  std::vector<Point3D> lwPoints_;
   // Array records that POLYLINE counts may still make in this load: each needs a
   // VERTEX record of its own in the data, so together they cannot outnumber what
   // the whole data could hold.
