@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include "NumText.h"
 
 namespace SimpleDxf {
 
 // The value of a real group; a value that is not finite, or text without a number, is 0.
-inline double ToReal(const std::string& text)
+inline double ToReal(std::string_view text)
 {
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -26,29 +27,30 @@ inline double ToReal(const std::string& text)
     if (r.ec == std::errc() && (r.ptr == end || (*r.ptr != 'x' && *r.ptr != 'X')))
       return std::isfinite(value) ? value : 0.0;
   }
+  const std::string copy(text);
   char* stop = nullptr;
-  const double value = StrToD(text.c_str(), &stop);
+  const double value = StrToD(copy.c_str(), &stop);
   return std::isfinite(value) ? value : 0.0;
 }
 
 // The value of an integer group as atoi reads it, clamped to 32 bits.
-inline std::int32_t ToInt(const std::string& text)
+inline std::int32_t ToInt(std::string_view text)
 {
-  const char* p = text.c_str();
-  const bool negative = *p == '-';
-  const char* digits = negative ? p + 1 : p;
+  const std::size_t size = text.size();
+  const std::size_t first = size > 0 && text[0] == '-' ? 1 : 0;
+  auto digitAt = [&](std::size_t i) { return i < size && text[i] >= '0' && text[i] <= '9'; };
   // Up to 18 digits fit in 64 bits; longer numbers and other forms go to strtol.
   std::int64_t value = 0;
-  int n = 0;
-  while (n < 18 && digits[n] >= '0' && digits[n] <= '9') {
-    value = value * 10 + (digits[n] - '0');
-    ++n;
+  std::size_t i = first;
+  while (i - first < 18 && digitAt(i)) {
+    value = value * 10 + (text[i] - '0');
+    ++i;
   }
-  if (n == 0 || (digits[n] >= '0' && digits[n] <= '9')) {
+  if (i == first || digitAt(i)) {
+    const std::string copy(text);
     char* stop = nullptr;
-    const long parsed = StrToL(p, &stop, 10);
-    value = parsed;
-  } else if (negative) {
+    value = StrToL(copy.c_str(), &stop, 10);
+  } else if (first == 1) {
     value = -value;
   }
   if (value > std::numeric_limits<std::int32_t>::max())

@@ -28,17 +28,17 @@ bool IsSpace(char c)
 // The line [begin, end) trimmed as trimwhitespace trims it once copied into a
 // NUL-terminated buffer (`end` is already at its first zero byte, if any): white
 // space off both ends.
-void AssignTrimmed(std::string& out, const char* begin, const char* end)
+std::string_view Trimmed(const char* begin, const char* end)
 {
   while (begin != end && IsSpace(*begin))
     ++begin;
   while (end != begin && IsSpace(end[-1]))
     --end;
-  out.assign(begin, static_cast<std::size_t>(end - begin));
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 // Codes written in the canonical decimal form; anything else is no known code.
-int CodeNumber(const std::string& text)
+int CodeNumber(std::string_view text)
 {
   const std::size_t n = text.size();
   if (n == 0 || n > 4 || (n > 1 && text[0] == '0'))
@@ -53,7 +53,7 @@ int CodeNumber(const std::string& text)
 }
 
 // Sets x, y or z of a point from the groups base, base + 10 and base + 20.
-bool SetCoordinate(Point3D& point, int base, int code, const std::string& value)
+bool SetCoordinate(Point3D& point, int base, int code, std::string_view value)
 {
   if (code == base)
     point.x = ToReal(value);
@@ -94,7 +94,7 @@ void Store(std::map<std::string, Record*>& table, std::unique_ptr<Record>& recor
   record.release();
 }
 
-std::unique_ptr<Entity> NewEntity(const std::string& name)
+std::unique_ptr<Entity> NewEntity(std::string_view name)
 {
   if (name == "LINE")
     return std::make_unique<Line>();
@@ -300,13 +300,22 @@ bool SimpleDxf::LoadSceneFromFile(const char* path)
 
 bool SimpleDxf::Load()
 {
+  // The groups are read as views into the data; the last one read is kept in
+  // `current` when the reading ends.
+  code_ = current->code;
+  value_ = current->value;
+  bool ok = false;
   try {
-    if (!ReadSections())
-      return false;
-    return FillProperties();
+    ok = ReadSections();
+    KeepGroup();
+    if (ok)
+      ok = FillProperties();
   } catch (const std::exception&) {
-    return false;
+    code_ = current->code;
+    value_ = current->value;
+    ok = false;
   }
+  return ok;
 }
 
 std::int64_t SimpleDxf::RemainingBytes()
@@ -317,7 +326,7 @@ std::int64_t SimpleDxf::RemainingBytes()
   return at < 0 ? 0 : fileSize_ - static_cast<std::int64_t>(at);
 }
 
-bool SimpleDxf::ReadTextLine(std::string& line)
+bool SimpleDxf::ReadTextLine(std::string_view& line, std::string& fileLine)
 {
   if (fromFile) {
     char buffer[kMaxLine + 1];
@@ -325,7 +334,8 @@ bool SimpleDxf::ReadTextLine(std::string& line)
     // A cut line of full length is still delivered; the stream gives no line after it.
     if (stream.fail() && !(stream.gcount() == static_cast<std::streamsize>(kMaxLine) && !stream.eof()))
       return false;
-    AssignTrimmed(line, buffer, buffer + std::strlen(buffer));
+    fileLine.assign(Trimmed(buffer, buffer + std::strlen(buffer)));
+    line = fileLine;
     return true;
   }
   const std::size_t size = dataSize_;
@@ -359,16 +369,32 @@ bool SimpleDxf::ReadTextLine(std::string& line)
     ++p;
   position = static_cast<std::int32_t>(p);
   const char* text = reinterpret_cast<const char*>(data);
-  AssignTrimmed(line, text + start, text + kept);
+  line = Trimmed(text + start, text + kept);
   return true;
+}
+
+bool SimpleDxf::NextGroup()
+{
+  // A code line without its value line still replaces the code, as ReadCode always did.
+  if (!ReadTextLine(code_, fileCode_) || !ReadTextLine(value_, fileValue_))
+    return false;
+  currentCode_ = CodeNumber(code_);
+  return true;
+}
+
+void SimpleDxf::KeepGroup()
+{
+  current->code.assign(code_);
+  current->value.assign(value_);
+  code_ = current->code;
+  value_ = current->value;
 }
 
 bool SimpleDxf::ReadCode()
 {
-  if (!ReadTextLine(current->code) || !ReadTextLine(current->value))
-    return false;
-  currentCode_ = CodeNumber(current->code);
-  return true;
+  const bool ok = NextGroup();
+  KeepGroup();
+  return ok;
 }
 
 int SimpleDxf::Code() const
@@ -378,22 +404,22 @@ int SimpleDxf::Code() const
 
 bool SimpleDxf::Is(int code, const char* value) const
 {
-  return currentCode_ == code && current->value == value;
+  return currentCode_ == code && value_ == value;
 }
 
 bool SimpleDxf::ReadSections()
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "EOF"))
       return true;
     if (Is(0, "SECTION")) {
       do {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       } while (Code() != 2);
-      const std::string& name = current->value;
+      const std::string_view name = value_;
       bool (SimpleDxf::*reader)() = nullptr;
       if (name == "HEADER")
         reader = &SimpleDxf::ReadHeader;
@@ -404,19 +430,19 @@ bool SimpleDxf::ReadSections()
       else if (name == "ENTITIES")
         reader = &SimpleDxf::ReadEntities;
       if (reader != nullptr) {
-        if (!(this->*reader)() || !ReadCode())
+        if (!(this->*reader)() || !NextGroup())
           return false;
         continue;
       }
       if (name == "CLASSES" || name == "OBJECTS" || name == "THUMBNAILIMAGE") {
         do {
-          if (!ReadCode())
+          if (!NextGroup())
             return false;
-        } while (current->value != "ENDSEC");
+        } while (value_ != "ENDSEC");
       }
       continue;  // the group read last is passed over below
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -426,26 +452,26 @@ bool SimpleDxf::ReadHeader()
   auto fresh = std::make_unique<Header>();
   delete header;
   header = fresh.release();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
       return true;
     if (Is(9, "$ACADVER")) {
       do {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       } while (Code() != 1 && Code() != 9);
-      header->acadver = current->value;
+      header->acadver = value_;
       while (Code() != 9 && Code() != 0) {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       }
       continue;
     }
     Point3D* point = nullptr;
     if (Code() == 9) {
-      const std::string& name = current->value;
+      const std::string_view name = value_;
       if (name == "$INSBASE")
         point = &header->insbase;
       else if (name == "$EXTMIN")
@@ -455,15 +481,15 @@ bool SimpleDxf::ReadHeader()
     }
     if (point != nullptr) {
       for (;;) {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
         if (Code() == 9 || Code() == 0)
           break;
-        SetCoordinate(*point, 10, Code(), current->value);
+        SetCoordinate(*point, 10, Code(), value_);
       }
       continue;
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -473,17 +499,17 @@ bool SimpleDxf::ReadTables()
   auto fresh = std::make_unique<Tables>();
   delete tables;
   tables = fresh.release();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
       return true;
     if (Is(0, "TABLE")) {
       do {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       } while (Code() != 2);
-      const std::string& name = current->value;
+      const std::string_view name = value_;
       bool (SimpleDxf::*reader)() = nullptr;
       if (name == "LTYPE")
         reader = &SimpleDxf::ReadLTypes;
@@ -494,19 +520,19 @@ bool SimpleDxf::ReadTables()
       else if (name == "APPID")
         reader = &SimpleDxf::ReadAppIDs;
       if (reader != nullptr) {
-        if (!(this->*reader)() || !ReadCode())
+        if (!(this->*reader)() || !NextGroup())
           return false;
         continue;
       }
       if (name == "BLOCK_RECORD" || name == "DIMSTYLE" || name == "UCS" || name == "VIEW" || name == "VPORT") {
         do {
-          if (!ReadCode())
+          if (!NextGroup())
             return false;
-        } while (current->value != "ENDTAB");
+        } while (value_ != "ENDTAB");
       }
       continue;  // the group read last is passed over below
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -514,7 +540,7 @@ bool SimpleDxf::ReadTables()
 template <class Record, class Fill>
 bool SimpleDxf::ReadTable(const char* recordType, std::map<std::string, Record*>& table, std::int32_t& max, Fill fill)
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   DeleteAll(table);
   for (;;) {
@@ -523,25 +549,25 @@ bool SimpleDxf::ReadTable(const char* recordType, std::map<std::string, Record*>
     if (Is(0, recordType)) {
       auto record = std::make_unique<Record>();
       for (;;) {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
         if (Code() == 0)
           break;
-        fill(*record, Code(), current->value);
+        fill(*record, Code(), value_);
       }
       Store(table, record);
       continue;
     }
     if (Code() == 70)
-      max = ToInt(current->value);
-    if (!ReadCode())
+      max = ToInt(value_);
+    if (!NextGroup())
       return false;
   }
 }
 
 bool SimpleDxf::ReadLTypes()
 {
-  return ReadTable("LTYPE", tables->ltypes, tables->ltypeMax, [](LType& r, int code, const std::string& v) {
+  return ReadTable("LTYPE", tables->ltypes, tables->ltypeMax, [](LType& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -557,7 +583,7 @@ bool SimpleDxf::ReadLTypes()
 
 bool SimpleDxf::ReadLayers()
 {
-  return ReadTable("LAYER", tables->layers, tables->layerMax, [](Layer& r, int code, const std::string& v) {
+  return ReadTable("LAYER", tables->layers, tables->layerMax, [](Layer& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -570,7 +596,7 @@ bool SimpleDxf::ReadLayers()
 
 bool SimpleDxf::ReadStyles()
 {
-  return ReadTable("STYLE", tables->styles, tables->styleMax, [](Style& r, int code, const std::string& v) {
+  return ReadTable("STYLE", tables->styles, tables->styleMax, [](Style& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -588,7 +614,7 @@ bool SimpleDxf::ReadStyles()
 
 bool SimpleDxf::ReadAppIDs()
 {
-  return ReadTable("APPID", tables->appids, tables->appidMax, [](AppID& r, int code, const std::string& v) {
+  return ReadTable("APPID", tables->appids, tables->appidMax, [](AppID& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -600,7 +626,7 @@ bool SimpleDxf::ReadAppIDs()
 bool SimpleDxf::ReadBlocks()
 {
   ClearBlocks();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
@@ -611,30 +637,30 @@ bool SimpleDxf::ReadBlocks()
         return false;
       Store(blocks, block);
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
 
 bool SimpleDxf::ReadBlock(Block* block)
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   while (Code() != 0) {
-    const std::string& v = current->value;
+    const std::string_view v = value_;
     switch (Code()) {
     case 8: block->layer = v; break;
     case 2: block->name = v; break;
     case 70: block->flags = ToInt(v); break;
     default: SetCoordinate(block->basePoint, 10, Code(), v); break;
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
   for (;;) {
-    if (current->value == "ENDBLK")
+    if (value_ == "ENDBLK")
       return true;
-    std::unique_ptr<Entity> entity = NewEntity(current->value);
+    std::unique_ptr<Entity> entity = NewEntity(value_);
     if (entity) {
       if (!ReadEntityRecord(entity.get()))
         return false;
@@ -643,7 +669,7 @@ bool SimpleDxf::ReadBlock(Block* block)
       continue;
     }
     do {
-      if (!ReadCode())
+      if (!NextGroup())
         return false;
     } while (Code() != 0);
   }
@@ -652,13 +678,13 @@ bool SimpleDxf::ReadBlock(Block* block)
 bool SimpleDxf::ReadEntities()
 {
   ClearEntities();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
       return true;
     if (Code() == 0) {
-      std::unique_ptr<Entity> entity = NewEntity(current->value);
+      std::unique_ptr<Entity> entity = NewEntity(value_);
       if (entity) {
         if (!ReadEntityRecord(entity.get()))
           return false;
@@ -667,7 +693,7 @@ bool SimpleDxf::ReadEntities()
         continue;
       }
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -693,14 +719,14 @@ bool SimpleDxf::ReadEntityRecord(Entity* entity)
 template <class Fill>
 bool SimpleDxf::ReadFields(Entity* entity, Fill fill)
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   while (Code() != 0) {
     if (Code() == 8)
-      entity->layerName = current->value;
+      entity->layerName = value_;
     else
-      fill(Code(), current->value);
-    if (!ReadCode())
+      fill(Code(), value_);
+    if (!NextGroup())
       return false;
   }
   return true;
@@ -708,7 +734,7 @@ bool SimpleDxf::ReadFields(Entity* entity, Fill fill)
 
 bool SimpleDxf::ReadVertex(Vertex* vertex)
 {
-  return ReadFields(vertex, [vertex](int code, const std::string& v) {
+  return ReadFields(vertex, [vertex](int code, std::string_view v) {
     if (code == 62)
       vertex->color = ToInt(v);
     else if (code == 70)
@@ -722,7 +748,7 @@ bool SimpleDxf::ReadVertex(Vertex* vertex)
 
 bool SimpleDxf::ReadInsert(Insert* insert)
 {
-  return ReadFields(insert, [insert](int code, const std::string& v) {
+  return ReadFields(insert, [insert](int code, std::string_view v) {
     switch (code) {
     case 2: insert->blockName = v; break;
     case 41: insert->scaleX = ToReal(v); break;
@@ -735,7 +761,7 @@ bool SimpleDxf::ReadInsert(Insert* insert)
 
 bool SimpleDxf::ReadLine(Line* line)
 {
-  return ReadFields(line, [line](int code, const std::string& v) {
+  return ReadFields(line, [line](int code, std::string_view v) {
     if (code == 2)
       line->name = v;
     else if (!SetCoordinate(line->start, 10, code, v) && !SetCoordinate(line->end, 11, code, v))
@@ -745,7 +771,7 @@ bool SimpleDxf::ReadLine(Line* line)
 
 bool SimpleDxf::ReadCircle(Circle* circle)
 {
-  return ReadFields(circle, [circle](int code, const std::string& v) {
+  return ReadFields(circle, [circle](int code, std::string_view v) {
     if (code == 2)
       circle->name = v;
     else if (code == 40)
@@ -759,7 +785,7 @@ bool SimpleDxf::ReadCircle(Circle* circle)
 
 bool SimpleDxf::ReadArc(Arc* arc)
 {
-  return ReadFields(arc, [arc](int code, const std::string& v) {
+  return ReadFields(arc, [arc](int code, std::string_view v) {
     if (code == 2)
       arc->name = v;
     else if (code == 40)
@@ -777,7 +803,7 @@ bool SimpleDxf::ReadArc(Arc* arc)
 
 bool SimpleDxf::ReadPoint(Point* point)
 {
-  return ReadFields(point, [point](int code, const std::string& v) {
+  return ReadFields(point, [point](int code, std::string_view v) {
     if (code == 2)
       point->name = v;
     else if (code == 39)
@@ -789,7 +815,7 @@ bool SimpleDxf::ReadPoint(Point* point)
 
 bool SimpleDxf::ReadText(Text* text)
 {
-  return ReadFields(text, [text](int code, const std::string& v) {
+  return ReadFields(text, [text](int code, std::string_view v) {
     if (code == 2)
       text->name = v;
     else if (code == 1)
@@ -801,7 +827,7 @@ bool SimpleDxf::ReadText(Text* text)
 
 bool SimpleDxf::ReadVertexCount(std::int32_t& count, std::vector<Vertex>& records)
 {
-  const std::int32_t n = ToInt(current->value);
+  const std::int32_t n = ToInt(value_);
   // Each record needs a VERTEX record of its own in the rest of the data.
   if (n < 0 || std::int64_t(n) * kMinVertexRecordBytes - 1 > RemainingBytes() || n > vertexRecordBudget_)
     return false;
@@ -814,11 +840,11 @@ bool SimpleDxf::ReadVertexCount(std::int32_t& count, std::vector<Vertex>& record
 bool SimpleDxf::ReadPolyLine(Polyline* polyline)
 {
   auto atVertex = [this] { return Is(0, "VERTEX"); };
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Code() == 0) {
-      if (current->value != "VERTEX")
+      if (value_ != "VERTEX")
         return true;
       if (polyline->vertexCount > 0) {
         // The records fill the arrays; a record that is not a VERTEX ends them early.
@@ -833,7 +859,7 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
       } else {
         // Without a vertex array the records go into the list, up to SEQEND; a group
         // "0" of another entity ends them too, so that entity is not swallowed.
-        while (current->value != "SEQEND" && atVertex()) {
+        while (value_ != "SEQEND" && atVertex()) {
           auto vertex = std::make_unique<Vertex>();
           if (!ReadVertex(vertex.get()))
             return false;
@@ -844,7 +870,7 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
       if (!Is(0, "SEQEND"))
         continue;
     } else {
-      const std::string& v = current->value;
+      const std::string_view v = value_;
       switch (Code()) {
       case 8: polyline->layerName = v; break;
       case 70: polyline->flags = ToInt(v); break;
@@ -859,7 +885,7 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
       default: SetCoordinate(polyline->elevation, 10, Code(), v); break;
       }
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -875,11 +901,11 @@ bool SimpleDxf::ReadLWPolyLine(Polyline* polyline)
   bool awaitingY = false;
   std::vector<Point3D>& points = lwPoints_;
   points.clear();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   while (Code() != 0) {
     const int code = Code();
-    const std::string& v = current->value;
+    const std::string_view v = value_;
     const bool inList = !points.empty() && (points.size() < count || awaitingY);
     if (code == 10 && points.size() < count) {
       points.push_back(Point3D{ToReal(v), 0.0, 0.0});
@@ -898,7 +924,7 @@ bool SimpleDxf::ReadLWPolyLine(Polyline* polyline)
       default: break;
       }
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
   // One block of records for all vertices of the polyline.

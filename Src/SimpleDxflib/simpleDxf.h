@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SimpleDxf {
@@ -296,7 +297,12 @@ public:
 
 private:
   bool Load();
-  bool ReadTextLine(std::string& line);
+  // The next line, trimmed, as a view into the data (or into fileLine when reading a file).
+  bool ReadTextLine(std::string_view& line, std::string& fileLine);
+  // The next group, read as views; `current` receives the group read last when
+  // the reading ends (KeepGroup).
+  bool NextGroup();
+  void KeepGroup();
   // The current group's code as a number when it is written as one ("10", not "010").
   int Code() const;
   bool Is(int code, const char* value) const;
@@ -311,6 +317,10 @@ private:
   void ClearEntities();
 
   int currentCode_ = -1;
+  std::string_view code_;
+  std::string_view value_;
+  std::string fileCode_;
+  std::string fileValue_;
   std::int64_t fileSize_ = 0;
   // The caller's bytes while a load from memory runs; read in place, never kept.
   const unsigned char* data_ = nullptr;
