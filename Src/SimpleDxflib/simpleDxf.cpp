@@ -1,11 +1,12 @@
 #include "simpleDxf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
-#include <limits>
+#include <functional>
 #include <memory>
-#include "NumText.h"
+#include "dxfNumbers.h"
 
 namespace SimpleDxf {
 
@@ -17,8 +18,6 @@ constexpr std::size_t kMaxLine = 1023;
 constexpr std::size_t kMaxDataSize = 0x7FFFFFFF;
 // The fewest bytes of a VERTEX record: "0", "VERTEX" and their line ends.
 constexpr std::int64_t kMinVertexRecordBytes = 9;
-// The fewest bytes of an LWPOLYLINE vertex: two groups of two lines.
-constexpr std::int64_t kMinLWVertexBytes = 4;
 constexpr double kFlatEps = 1e-5;
 
 bool IsSpace(char c)
@@ -26,28 +25,20 @@ bool IsSpace(char c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// An integer as atoi reads it, clamped to 32 bits.
-std::int32_t ToInt(const std::string& text)
+// The line [begin, end) trimmed as trimwhitespace trims it once copied into a
+// NUL-terminated buffer (`end` is already at its first zero byte, if any): white
+// space off both ends.
+std::string_view Trimmed(const char* begin, const char* end)
 {
-  char* end = nullptr;
-  const long value = StrToL(text.c_str(), &end, 10);
-  if (value > std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min())
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-// A real as atof reads it, with "." whatever the locale; a value that is not finite is no number.
-double ToReal(const std::string& text)
-{
-  char* end = nullptr;
-  const double value = StrToD(text.c_str(), &end);
-  return std::isfinite(value) ? value : 0.0;
+  while (begin != end && IsSpace(*begin))
+    ++begin;
+  while (end != begin && IsSpace(end[-1]))
+    --end;
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 // Codes written in the canonical decimal form; anything else is no known code.
-int CodeNumber(const std::string& text)
+int CodeNumber(std::string_view text)
 {
   const std::size_t n = text.size();
   if (n == 0 || n > 4 || (n > 1 && text[0] == '0'))
@@ -62,7 +53,7 @@ int CodeNumber(const std::string& text)
 }
 
 // Sets x, y or z of a point from the groups base, base + 10 and base + 20.
-bool SetCoordinate(Point3D& point, int base, int code, const std::string& value)
+bool SetCoordinate(Point3D& point, int base, int code, std::string_view value)
 {
   if (code == base)
     point.x = ToReal(value);
@@ -103,7 +94,7 @@ void Store(std::map<std::string, Record*>& table, std::unique_ptr<Record>& recor
   record.release();
 }
 
-std::unique_ptr<Entity> NewEntity(const std::string& name)
+std::unique_ptr<Entity> NewEntity(std::string_view name)
 {
   if (name == "LINE")
     return std::make_unique<Line>();
@@ -147,8 +138,14 @@ Block::~Block()
 
 Polyline::~Polyline()
 {
-  for (Vertex* vertex : vertices)
-    delete vertex;
+  // Vertices in vertexStore belong to it; any other vertex was made on its own.
+  const std::less<const Vertex*> before;
+  const Vertex* first = vertexStore.data();
+  const Vertex* last = first + vertexStore.size();
+  for (Vertex* vertex : vertices) {
+    if (before(vertex, first) || !before(vertex, last))
+      delete vertex;
+  }
 }
 
 void Entity::FillProperties() {}
@@ -268,13 +265,15 @@ bool SimpleDxf::LoadSceneFromMemory(const std::vector<unsigned char>& data)
   failureText.clear();
   if (data.size() > kMaxDataSize)
     return false;
-  try {
-    bytes = data;
-  } catch (const std::exception&) {
-    return false;
-  }
-  vertexRecordBudget_ = static_cast<std::int64_t>(bytes.size()) / kMinVertexRecordBytes;
-  return Load();
+  // The caller's bytes are read in place: they stay alive and unchanged for the
+  // whole call, and nothing read keeps a reference into them.
+  data_ = data.data();
+  dataSize_ = data.size();
+  vertexRecordBudget_ = static_cast<std::int64_t>(dataSize_) / kMinVertexRecordBytes;
+  const bool ok = Load();
+  data_ = nullptr;
+  dataSize_ = 0;
+  return ok;
 }
 
 bool SimpleDxf::LoadSceneFromFile(const char* path)
@@ -301,65 +300,101 @@ bool SimpleDxf::LoadSceneFromFile(const char* path)
 
 bool SimpleDxf::Load()
 {
+  // The groups are read as views into the data; the last one read is kept in
+  // `current` when the reading ends.
+  code_ = current->code;
+  value_ = current->value;
+  bool ok = false;
   try {
-    if (!ReadSections())
-      return false;
-    return FillProperties();
+    ok = ReadSections();
+    KeepGroup();
+    if (ok)
+      ok = FillProperties();
   } catch (const std::exception&) {
-    return false;
+    code_ = current->code;
+    value_ = current->value;
+    ok = false;
   }
+  return ok;
 }
 
 std::int64_t SimpleDxf::RemainingBytes()
 {
   if (!fromFile)
-    return static_cast<std::int64_t>(bytes.size()) - position;
+    return static_cast<std::int64_t>(dataSize_) - position;
   const std::streamoff at = static_cast<std::streamoff>(stream.tellg());
   return at < 0 ? 0 : fileSize_ - static_cast<std::int64_t>(at);
 }
 
-bool SimpleDxf::ReadTextLine(std::string& line)
+bool SimpleDxf::ReadTextLine(std::string_view& line, std::string& fileLine)
 {
-  char buffer[kMaxLine + 1];
-  std::size_t n = 0;
   if (fromFile) {
+    char buffer[kMaxLine + 1];
     stream.getline(buffer, sizeof buffer);
     // A cut line of full length is still delivered; the stream gives no line after it.
     if (stream.fail() && !(stream.gcount() == static_cast<std::streamsize>(kMaxLine) && !stream.eof()))
       return false;
-    n = std::strlen(buffer);
-  } else {
-    const std::size_t size = bytes.size();
-    std::size_t p = static_cast<std::size_t>(position);
-    if (p >= size)
-      return false;
-    const unsigned char* data = bytes.data();
-    if (data[p] == '\r') {
-      ++p;
-    } else if (data[p] != '\n') {
-      const std::size_t start = p;
-      while (p < size && p - start < kMaxLine && data[p] != '\r' && data[p] != '\n')
-        ++p;
-      n = p - start;
-      std::memcpy(buffer, data + start, n);
-      if (p < size && data[p] == '\r')
-        ++p;
-    }
-    if (p < size && data[p] == '\n')
-      ++p;
-    position = static_cast<std::int32_t>(p);
+    fileLine.assign(Trimmed(buffer, buffer + std::strlen(buffer)));
+    line = fileLine;
+    return true;
   }
-  buffer[n] = '\0';
-  line.assign(trimwhitespace(buffer));
+  const std::size_t size = dataSize_;
+  std::size_t p = static_cast<std::size_t>(position);
+  if (p >= size)
+    return false;
+  const unsigned char* data = data_;
+  const std::size_t start = p;
+  std::size_t kept = p;  // the end of the text: the line end, or the line's first zero byte
+  if (data[p] == '\r') {
+    ++p;
+  } else if (data[p] != '\n') {
+    const std::size_t limit = size - p < kMaxLine ? size : p + kMaxLine;
+    std::size_t zero = limit;
+    // One pass finds the line end and the first zero byte (all three are <= CR).
+    while (p < limit) {
+      const unsigned char c = data[p];
+      if (c <= '\r') {
+        if (c == '\r' || c == '\n')
+          break;
+        if (c == '\0' && zero == limit)
+          zero = p;
+      }
+      ++p;
+    }
+    kept = zero < p ? zero : p;
+    if (p < size && data[p] == '\r')
+      ++p;
+  }
+  if (p < size && data[p] == '\n')
+    ++p;
+  position = static_cast<std::int32_t>(p);
+  const char* text = reinterpret_cast<const char*>(data);
+  line = Trimmed(text + start, text + kept);
   return true;
+}
+
+bool SimpleDxf::NextGroup()
+{
+  // A code line without its value line still replaces the code, as ReadCode always did.
+  if (!ReadTextLine(code_, fileCode_) || !ReadTextLine(value_, fileValue_))
+    return false;
+  currentCode_ = CodeNumber(code_);
+  return true;
+}
+
+void SimpleDxf::KeepGroup()
+{
+  current->code.assign(code_);
+  current->value.assign(value_);
+  code_ = current->code;
+  value_ = current->value;
 }
 
 bool SimpleDxf::ReadCode()
 {
-  if (!ReadTextLine(current->code) || !ReadTextLine(current->value))
-    return false;
-  currentCode_ = CodeNumber(current->code);
-  return true;
+  const bool ok = NextGroup();
+  KeepGroup();
+  return ok;
 }
 
 int SimpleDxf::Code() const
@@ -369,22 +404,22 @@ int SimpleDxf::Code() const
 
 bool SimpleDxf::Is(int code, const char* value) const
 {
-  return currentCode_ == code && current->value == value;
+  return currentCode_ == code && value_ == value;
 }
 
 bool SimpleDxf::ReadSections()
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "EOF"))
       return true;
     if (Is(0, "SECTION")) {
       do {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       } while (Code() != 2);
-      const std::string& name = current->value;
+      const std::string_view name = value_;
       bool (SimpleDxf::*reader)() = nullptr;
       if (name == "HEADER")
         reader = &SimpleDxf::ReadHeader;
@@ -395,19 +430,19 @@ bool SimpleDxf::ReadSections()
       else if (name == "ENTITIES")
         reader = &SimpleDxf::ReadEntities;
       if (reader != nullptr) {
-        if (!(this->*reader)() || !ReadCode())
+        if (!(this->*reader)() || !NextGroup())
           return false;
         continue;
       }
       if (name == "CLASSES" || name == "OBJECTS" || name == "THUMBNAILIMAGE") {
         do {
-          if (!ReadCode())
+          if (!NextGroup())
             return false;
-        } while (current->value != "ENDSEC");
+        } while (value_ != "ENDSEC");
       }
       continue;  // the group read last is passed over below
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -417,26 +452,26 @@ bool SimpleDxf::ReadHeader()
   auto fresh = std::make_unique<Header>();
   delete header;
   header = fresh.release();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
       return true;
     if (Is(9, "$ACADVER")) {
       do {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       } while (Code() != 1 && Code() != 9);
-      header->acadver = current->value;
+      header->acadver = value_;
       while (Code() != 9 && Code() != 0) {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       }
       continue;
     }
     Point3D* point = nullptr;
     if (Code() == 9) {
-      const std::string& name = current->value;
+      const std::string_view name = value_;
       if (name == "$INSBASE")
         point = &header->insbase;
       else if (name == "$EXTMIN")
@@ -446,15 +481,15 @@ bool SimpleDxf::ReadHeader()
     }
     if (point != nullptr) {
       for (;;) {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
         if (Code() == 9 || Code() == 0)
           break;
-        SetCoordinate(*point, 10, Code(), current->value);
+        SetCoordinate(*point, 10, Code(), value_);
       }
       continue;
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -464,17 +499,17 @@ bool SimpleDxf::ReadTables()
   auto fresh = std::make_unique<Tables>();
   delete tables;
   tables = fresh.release();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
       return true;
     if (Is(0, "TABLE")) {
       do {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
       } while (Code() != 2);
-      const std::string& name = current->value;
+      const std::string_view name = value_;
       bool (SimpleDxf::*reader)() = nullptr;
       if (name == "LTYPE")
         reader = &SimpleDxf::ReadLTypes;
@@ -485,19 +520,19 @@ bool SimpleDxf::ReadTables()
       else if (name == "APPID")
         reader = &SimpleDxf::ReadAppIDs;
       if (reader != nullptr) {
-        if (!(this->*reader)() || !ReadCode())
+        if (!(this->*reader)() || !NextGroup())
           return false;
         continue;
       }
       if (name == "BLOCK_RECORD" || name == "DIMSTYLE" || name == "UCS" || name == "VIEW" || name == "VPORT") {
         do {
-          if (!ReadCode())
+          if (!NextGroup())
             return false;
-        } while (current->value != "ENDTAB");
+        } while (value_ != "ENDTAB");
       }
       continue;  // the group read last is passed over below
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -505,7 +540,7 @@ bool SimpleDxf::ReadTables()
 template <class Record, class Fill>
 bool SimpleDxf::ReadTable(const char* recordType, std::map<std::string, Record*>& table, std::int32_t& max, Fill fill)
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   DeleteAll(table);
   for (;;) {
@@ -514,25 +549,25 @@ bool SimpleDxf::ReadTable(const char* recordType, std::map<std::string, Record*>
     if (Is(0, recordType)) {
       auto record = std::make_unique<Record>();
       for (;;) {
-        if (!ReadCode())
+        if (!NextGroup())
           return false;
         if (Code() == 0)
           break;
-        fill(*record, Code(), current->value);
+        fill(*record, Code(), value_);
       }
       Store(table, record);
       continue;
     }
     if (Code() == 70)
-      max = ToInt(current->value);
-    if (!ReadCode())
+      max = ToInt(value_);
+    if (!NextGroup())
       return false;
   }
 }
 
 bool SimpleDxf::ReadLTypes()
 {
-  return ReadTable("LTYPE", tables->ltypes, tables->ltypeMax, [](LType& r, int code, const std::string& v) {
+  return ReadTable("LTYPE", tables->ltypes, tables->ltypeMax, [](LType& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -548,7 +583,7 @@ bool SimpleDxf::ReadLTypes()
 
 bool SimpleDxf::ReadLayers()
 {
-  return ReadTable("LAYER", tables->layers, tables->layerMax, [](Layer& r, int code, const std::string& v) {
+  return ReadTable("LAYER", tables->layers, tables->layerMax, [](Layer& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -561,7 +596,7 @@ bool SimpleDxf::ReadLayers()
 
 bool SimpleDxf::ReadStyles()
 {
-  return ReadTable("STYLE", tables->styles, tables->styleMax, [](Style& r, int code, const std::string& v) {
+  return ReadTable("STYLE", tables->styles, tables->styleMax, [](Style& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -579,7 +614,7 @@ bool SimpleDxf::ReadStyles()
 
 bool SimpleDxf::ReadAppIDs()
 {
-  return ReadTable("APPID", tables->appids, tables->appidMax, [](AppID& r, int code, const std::string& v) {
+  return ReadTable("APPID", tables->appids, tables->appidMax, [](AppID& r, int code, std::string_view v) {
     switch (code) {
     case 2: r.name = v; break;
     case 70: r.flags = ToInt(v); break;
@@ -591,7 +626,7 @@ bool SimpleDxf::ReadAppIDs()
 bool SimpleDxf::ReadBlocks()
 {
   ClearBlocks();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
@@ -602,30 +637,30 @@ bool SimpleDxf::ReadBlocks()
         return false;
       Store(blocks, block);
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
 
 bool SimpleDxf::ReadBlock(Block* block)
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   while (Code() != 0) {
-    const std::string& v = current->value;
+    const std::string_view v = value_;
     switch (Code()) {
     case 8: block->layer = v; break;
     case 2: block->name = v; break;
     case 70: block->flags = ToInt(v); break;
     default: SetCoordinate(block->basePoint, 10, Code(), v); break;
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
   for (;;) {
-    if (current->value == "ENDBLK")
+    if (value_ == "ENDBLK")
       return true;
-    std::unique_ptr<Entity> entity = NewEntity(current->value);
+    std::unique_ptr<Entity> entity = NewEntity(value_);
     if (entity) {
       if (!ReadEntityRecord(entity.get()))
         return false;
@@ -634,7 +669,7 @@ bool SimpleDxf::ReadBlock(Block* block)
       continue;
     }
     do {
-      if (!ReadCode())
+      if (!NextGroup())
         return false;
     } while (Code() != 0);
   }
@@ -643,13 +678,13 @@ bool SimpleDxf::ReadBlock(Block* block)
 bool SimpleDxf::ReadEntities()
 {
   ClearEntities();
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Is(0, "ENDSEC"))
       return true;
     if (Code() == 0) {
-      std::unique_ptr<Entity> entity = NewEntity(current->value);
+      std::unique_ptr<Entity> entity = NewEntity(value_);
       if (entity) {
         if (!ReadEntityRecord(entity.get()))
           return false;
@@ -658,7 +693,7 @@ bool SimpleDxf::ReadEntities()
         continue;
       }
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
@@ -684,14 +719,14 @@ bool SimpleDxf::ReadEntityRecord(Entity* entity)
 template <class Fill>
 bool SimpleDxf::ReadFields(Entity* entity, Fill fill)
 {
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   while (Code() != 0) {
     if (Code() == 8)
-      entity->layerName = current->value;
+      entity->layerName = value_;
     else
-      fill(Code(), current->value);
-    if (!ReadCode())
+      fill(Code(), value_);
+    if (!NextGroup())
       return false;
   }
   return true;
@@ -699,7 +734,7 @@ bool SimpleDxf::ReadFields(Entity* entity, Fill fill)
 
 bool SimpleDxf::ReadVertex(Vertex* vertex)
 {
-  return ReadFields(vertex, [vertex](int code, const std::string& v) {
+  return ReadFields(vertex, [vertex](int code, std::string_view v) {
     if (code == 62)
       vertex->color = ToInt(v);
     else if (code == 70)
@@ -713,7 +748,7 @@ bool SimpleDxf::ReadVertex(Vertex* vertex)
 
 bool SimpleDxf::ReadInsert(Insert* insert)
 {
-  return ReadFields(insert, [insert](int code, const std::string& v) {
+  return ReadFields(insert, [insert](int code, std::string_view v) {
     switch (code) {
     case 2: insert->blockName = v; break;
     case 41: insert->scaleX = ToReal(v); break;
@@ -726,7 +761,7 @@ bool SimpleDxf::ReadInsert(Insert* insert)
 
 bool SimpleDxf::ReadLine(Line* line)
 {
-  return ReadFields(line, [line](int code, const std::string& v) {
+  return ReadFields(line, [line](int code, std::string_view v) {
     if (code == 2)
       line->name = v;
     else if (!SetCoordinate(line->start, 10, code, v) && !SetCoordinate(line->end, 11, code, v))
@@ -736,7 +771,7 @@ bool SimpleDxf::ReadLine(Line* line)
 
 bool SimpleDxf::ReadCircle(Circle* circle)
 {
-  return ReadFields(circle, [circle](int code, const std::string& v) {
+  return ReadFields(circle, [circle](int code, std::string_view v) {
     if (code == 2)
       circle->name = v;
     else if (code == 40)
@@ -750,7 +785,7 @@ bool SimpleDxf::ReadCircle(Circle* circle)
 
 bool SimpleDxf::ReadArc(Arc* arc)
 {
-  return ReadFields(arc, [arc](int code, const std::string& v) {
+  return ReadFields(arc, [arc](int code, std::string_view v) {
     if (code == 2)
       arc->name = v;
     else if (code == 40)
@@ -768,7 +803,7 @@ bool SimpleDxf::ReadArc(Arc* arc)
 
 bool SimpleDxf::ReadPoint(Point* point)
 {
-  return ReadFields(point, [point](int code, const std::string& v) {
+  return ReadFields(point, [point](int code, std::string_view v) {
     if (code == 2)
       point->name = v;
     else if (code == 39)
@@ -780,7 +815,7 @@ bool SimpleDxf::ReadPoint(Point* point)
 
 bool SimpleDxf::ReadText(Text* text)
 {
-  return ReadFields(text, [text](int code, const std::string& v) {
+  return ReadFields(text, [text](int code, std::string_view v) {
     if (code == 2)
       text->name = v;
     else if (code == 1)
@@ -792,7 +827,7 @@ bool SimpleDxf::ReadText(Text* text)
 
 bool SimpleDxf::ReadVertexCount(std::int32_t& count, std::vector<Vertex>& records)
 {
-  const std::int32_t n = ToInt(current->value);
+  const std::int32_t n = ToInt(value_);
   // Each record needs a VERTEX record of its own in the rest of the data.
   if (n < 0 || std::int64_t(n) * kMinVertexRecordBytes - 1 > RemainingBytes() || n > vertexRecordBudget_)
     return false;
@@ -805,11 +840,11 @@ bool SimpleDxf::ReadVertexCount(std::int32_t& count, std::vector<Vertex>& record
 bool SimpleDxf::ReadPolyLine(Polyline* polyline)
 {
   auto atVertex = [this] { return Is(0, "VERTEX"); };
-  if (!ReadCode())
+  if (!NextGroup())
     return false;
   for (;;) {
     if (Code() == 0) {
-      if (current->value != "VERTEX")
+      if (value_ != "VERTEX")
         return true;
       if (polyline->vertexCount > 0) {
         // The records fill the arrays; a record that is not a VERTEX ends them early.
@@ -824,7 +859,7 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
       } else {
         // Without a vertex array the records go into the list, up to SEQEND; a group
         // "0" of another entity ends them too, so that entity is not swallowed.
-        while (current->value != "SEQEND" && atVertex()) {
+        while (value_ != "SEQEND" && atVertex()) {
           auto vertex = std::make_unique<Vertex>();
           if (!ReadVertex(vertex.get()))
             return false;
@@ -835,7 +870,7 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
       if (!Is(0, "SEQEND"))
         continue;
     } else {
-      const std::string& v = current->value;
+      const std::string_view v = value_;
       switch (Code()) {
       case 8: polyline->layerName = v; break;
       case 70: polyline->flags = ToInt(v); break;
@@ -850,70 +885,56 @@ bool SimpleDxf::ReadPolyLine(Polyline* polyline)
       default: SetCoordinate(polyline->elevation, 10, Code(), v); break;
       }
     }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
 }
 
 bool SimpleDxf::ReadLWPolyLine(Polyline* polyline)
 {
-  std::int32_t count = 0;
-  if (!ReadCode())
+  // Vertices by group code: each 10 starts one, the first 20 after it sets its y.
+  // Width, bulge and identifier groups (40, 41, 42, 91) and any other group between
+  // the first vertex and the last one are passed over. The count of group 90 only
+  // limits how many vertices are kept: nothing is made for vertices that the data
+  // does not hold.
+  std::size_t count = 0;
+  bool awaitingY = false;
+  std::vector<Point3D>& points = lwPoints_;
+  points.clear();
+  if (!NextGroup())
     return false;
-  for (;;) {
-    if (Code() == 0)
-      return true;
-    if (Code() == 10 && count > 0) {
-      // 2 x count groups paired by position, whatever their codes; a group "0"
-      // belongs to the next entity and ends the pairing.
-      const std::int64_t groups = 2 * std::int64_t(count);
-      std::unique_ptr<Vertex> vertex;
-      bool endedByEntity = false;
-      for (std::int64_t i = 0; i < groups; ++i) {
-        if (i > 0 && !ReadCode())
-          return false;
-        const bool even = i % 2 == 0;
-        if (Code() == 0) {
-          if (!even) {
-            polyline->vertices.push_back(vertex.get());
-            vertex.release();
-          }
-          endedByEntity = true;
-          break;
-        }
-        if (even)
-          vertex = std::make_unique<Vertex>();
-        if (Code() == 10)
-          vertex->point.x = ToReal(current->value);
-        else if (Code() == 20)
-          vertex->point.y = ToReal(current->value);
-        if (!even) {
-          polyline->vertices.push_back(vertex.get());
-          vertex.release();
-        }
+  while (Code() != 0) {
+    const int code = Code();
+    const std::string_view v = value_;
+    const bool inList = !points.empty() && (points.size() < count || awaitingY);
+    if (code == 10 && points.size() < count) {
+      points.push_back(Point3D{ToReal(v), 0.0, 0.0});
+      awaitingY = true;
+    } else if (code == 20 && awaitingY) {
+      points.back().y = ToReal(v);
+      awaitingY = false;
+    } else if (!inList) {
+      switch (code) {
+      case 8: polyline->layerName = v; break;
+      case 70: polyline->flags = ToInt(v); break;
+      case 90:
+        if (points.empty())
+          count = static_cast<std::size_t>(std::max<std::int32_t>(ToInt(v), 0));
+        break;
+      default: break;
       }
-      if (endedByEntity)
-        continue;
-      if (!ReadCode())
-        return false;
-      if (Code() != 0 && !ReadCode())
-        return false;
-      continue;
     }
-    const std::string& v = current->value;
-    switch (Code()) {
-    case 8: polyline->layerName = v; break;
-    case 70: polyline->flags = ToInt(v); break;
-    case 90:
-      count = ToInt(v);
-      if (count > 0 && std::int64_t(count) * kMinLWVertexBytes - 1 > RemainingBytes())
-        return false;
-      break;
-    default: break;
-    }
-    if (!ReadCode())
+    if (!NextGroup())
       return false;
   }
+  // One block of records for all vertices of the polyline.
+  polyline->vertexStore.resize(points.size());
+  polyline->vertices.reserve(polyline->vertices.size() + points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    polyline->vertexStore[i].point = points[i];
+    polyline->vertices.push_back(&polyline->vertexStore[i]);
+  }
+  return true;
 }
 
 // --- resolution ------------------------------------------------------------
@@ -967,8 +988,10 @@ bool SimpleDxf::FillPropRec(Entity* entity)
       top.child->visitState = Resolved;
       top.child = nullptr;
     }
-    if (top.insert != nullptr && top.next < top.insert->block->entities.size()) {
-      Entity* child = top.insert->block->entities[top.next++];
+    Block* block = top.insert != nullptr ? top.insert->block : nullptr;
+    // A block whose entities were all resolved by an earlier INSERT is not walked again.
+    if (block != nullptr && !block->entitiesResolved && top.next < block->entities.size()) {
+      Entity* child = block->entities[top.next++];
       if (child->visitState == Resolved)
         continue;
       if (child->visitState == BeingResolved) {
@@ -981,6 +1004,8 @@ bool SimpleDxf::FillPropRec(Entity* entity)
         return false;
       continue;
     }
+    if (block != nullptr)
+      block->entitiesResolved = true;
     Entity* done = top.entity;
     stack.pop_back();
     done->FillProperties();

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SimpleDxf {
@@ -140,6 +141,7 @@ public:
   std::vector<Vertex> vertexArray;  // vertexCount records, made at group 71
   std::vector<Vertex> faceArray;    // faceCount records, made at group 72
   std::vector<Vertex*> vertices;    // owned by the polyline
+  std::vector<Vertex> vertexStore;  // the records of an LWPOLYLINE's vertices, made once its record is read
   std::uint32_t kind = PolylineKindPolyline;
 };
 
@@ -236,6 +238,9 @@ struct Block {
   bool anyIs3D = false;
   bool allIs2D = true;
   bool allIs3D = true;
+  // Every entity has been resolved inside an INSERT of this block: later INSERTs
+  // find nothing left to do in it.
+  bool entitiesResolved = false;
 };
 
 // Trims white space at both ends in place; returns the first kept character.
@@ -286,14 +291,18 @@ public:
   std::vector<Entity*> entities;
   std::int32_t position = 0;
   std::ifstream stream;
-  std::vector<unsigned char> bytes;
   CodePair* current = nullptr;
   bool fromFile = false;
   std::string failureText;
 
 private:
   bool Load();
-  bool ReadTextLine(std::string& line);
+  // The next line, trimmed, as a view into the data (or into fileLine when reading a file).
+  bool ReadTextLine(std::string_view& line, std::string& fileLine);
+  // The next group, read as views; `current` receives the group read last when
+  // the reading ends (KeepGroup).
+  bool NextGroup();
+  void KeepGroup();
   // The current group's code as a number when it is written as one ("10", not "010").
   int Code() const;
   bool Is(int code, const char* value) const;
@@ -308,7 +317,16 @@ private:
   void ClearEntities();
 
   int currentCode_ = -1;
+  std::string_view code_;
+  std::string_view value_;
+  std::string fileCode_;
+  std::string fileValue_;
   std::int64_t fileSize_ = 0;
+  // The caller's bytes while a load from memory runs; read in place, never kept.
+  const unsigned char* data_ = nullptr;
+  std::size_t dataSize_ = 0;
+  // The points of the LWPOLYLINE being read, reused from one polyline to the next.
+  std::vector<Point3D> lwPoints_;
   // Array records that POLYLINE counts may still make in this load: each needs a
   // VERTEX record of its own in the data, so together they cannot outnumber what
   // the whole data could hold.

@@ -242,7 +242,6 @@ TEST(DxfEntitiesTest, CountsThatTheDataCannotHoldFailTheRead)
       {"negative vertex count", G("0", "POLYLINE") + G("71", "-1")},
       {"vertex count beyond the data", G("0", "POLYLINE") + G("71", "2000000000")},
       {"face count beyond the data", G("0", "POLYLINE") + G("72", "99999999999")},
-      {"lightweight count beyond the data", G("0", "LWPOLYLINE") + G("90", "2147483647") + G("10", "1")},
   };
   for (const auto& c : cases) {
     SimpleDxf::SimpleDxf dxf;
@@ -258,34 +257,47 @@ TEST(DxfEntitiesTest, CountsThatTheDataCannotHoldFailTheRead)
   EXPECT_FALSE(LoadDxf(dxf, WithBlocks("", body)));
 }
 
-TEST(DxfEntitiesTest, LightweightPolylinesPairTheirGroupsByPosition)
+TEST(DxfEntitiesTest, LightweightPolylineVerticesAreReadByGroupCode)
 {
   const std::string line = LineGroups("Veg", "0", "0", "0", "1", "0", "0");
   const struct {
     const char* what;
     std::string groups;
     std::vector<std::pair<double, double>> vertices;
-    std::size_t entities;
+    std::int32_t flags;
   } cases[] = {
       {"three vertices", G("90", "3") + G("70", "1") + G("10", "1") + G("20", "2") + G("10", "3") + G("20", "4") +
                              G("10", "5") + G("20", "6"),
-       {{1, 2}, {3, 4}, {5, 6}}, 2},
-      {"no count", G("90", "0") + G("10", "1") + G("20", "2"), {}, 2},
-      {"bulges between the coordinates", G("90", "2") + G("10", "1") + G("42", "0.5") + G("20", "2") + G("10", "3") +
-                                             G("20", "4"),
-       {{1, 0}, {3, 2}}, 2},  // the first four groups make the two vertices
+       {{1, 2}, {3, 4}, {5, 6}}, 1},
+      {"no count", G("90", "0") + G("10", "1") + G("20", "2"), {}, 0},
+      {"widths, bulges and identifiers around the coordinates",
+       G("90", "2") + G("43", "0.5") + G("10", "1") + G("40", "0.25") + G("41", "9") + G("42", "0.5") + G("20", "2") +
+           G("91", "7") + G("10", "3") + G("20", "4") + G("40", "1") + G("41", "2") + G("42", "-1"),
+       {{1, 2}, {3, 4}}, 0},
+      {"groups 8 and 70 between the vertices are passed over",
+       G("90", "2") + G("10", "1") + G("20", "2") + G("8", "Other") + G("70", "1") + G("10", "3") + G("20", "4") +
+           G("70", "128"),
+       {{1, 2}, {3, 4}}, 128},
+      {"a 20 before any 10 sets nothing", G("90", "1") + G("20", "9") + G("10", "1") + G("20", "2"), {{1, 2}}, 0},
       {"a count larger than the vertices", G("90", "5") + G("10", "1") + G("20", "2") + G("10", "3") + G("20", "4"),
-       {{1, 2}, {3, 4}}, 2},
+       {{1, 2}, {3, 4}}, 0},
+      {"a count beyond the data makes only the vertices read", G("90", "2147483647") + G("10", "1"), {{1, 0}}, 0},
+      {"more vertices than the count: the first ones", G("90", "2") + G("10", "1") + G("20", "2") + G("10", "3") +
+                                                           G("20", "4") + G("10", "5") + G("20", "6") +
+                                                           G("10", "7") + G("20", "8"),
+       {{1, 2}, {3, 4}}, 0},
       {"a count cut in the middle of a vertex", G("90", "3") + G("10", "7") + G("20", "8") + G("10", "9"),
-       {{7, 8}, {9, 0}}, 2},
+       {{7, 8}, {9, 0}}, 0},
   };
   for (const auto& c : cases) {
     SimpleDxf::SimpleDxf dxf;
     ASSERT_TRUE(LoadDxf(dxf, WithBlocks("", G("0", "LWPOLYLINE") + G("8", "Veg") + c.groups + line))) << c.what;
-    ASSERT_EQ(dxf.entities.size(), c.entities) << c.what;
+    ASSERT_EQ(dxf.entities.size(), 2u) << c.what;
     auto* polyline = EntityAs<SimpleDxf::Polyline>(dxf, 0);
     ASSERT_NE(polyline, nullptr);
     EXPECT_EQ(polyline->kind, SimpleDxf::PolylineKindLWPolyline);
+    EXPECT_EQ(polyline->layerName, "Veg") << c.what;
+    EXPECT_EQ(polyline->flags, c.flags) << c.what;
     ASSERT_EQ(polyline->vertices.size(), c.vertices.size()) << c.what;
     for (std::size_t i = 0; i < c.vertices.size(); ++i) {
       EXPECT_EQ(polyline->vertices[i]->point.x, c.vertices[i].first) << c.what;

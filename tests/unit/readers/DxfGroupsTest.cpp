@@ -1,8 +1,15 @@
 // The DXF reader: group pairs, line ends, sections, header, tables, numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
 #include "DxfTestSupport.h"
+#include "NumText.h"
+#include "dxfNumbers.h"
 #include "ReaderTestSupport.h"
 
 using namespace readers_test;
@@ -207,6 +214,62 @@ TEST_P(DxfNumbersTest, NumbersFollowTheCGrammarWhateverTheLocale)
     ASSERT_TRUE(LoadDxf(dxf, Drawing(Section("TABLES", G("0", "TABLE") + G("2", "LAYER") + G("70", c.text) +
                                                            G("0", "ENDTAB")))));
     EXPECT_EQ(dxf.tables->layerMax, c.value) << c.text;
+  }
+}
+
+// The reader's own conversion against strtod and strtol in the "C" locale, the
+// plain way of reading the same texts, on generated values: the very same bits.
+TEST_P(DxfNumbersTest, ConversionsGiveWhatStrtodAndStrtolGive)
+{
+  NumericLocale locale(GetParam());
+  if (!locale.Ok())
+    GTEST_SKIP() << GetParam() << " is not installed";
+  std::mt19937_64 random(11);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  auto digits = [&](std::size_t n) {
+    std::string d;
+    for (std::size_t i = 0; i < n; ++i)
+      d += static_cast<char>('0' + pick(10));
+    return d;
+  };
+  const char* formats[] = {"%.17g", "%.16g", "%.15g", "%.9g", "%.3f", "%.6f", "%.10f", "%e", "%.20e", "%a", "%.0f"};
+  const char* prefixes[] = {"", "", "", "-", "+", " ", "\t", ".", "-."};
+  const char* suffixes[] = {"", "", "", "abc", "x", "e", "e+", "E-", ",5", " 1", ".", "\x01"};
+  std::vector<std::string> texts = {"9007199254740993", "2.2250738585072011e-308", "2.2250738585072012e-308",
+                                    "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+                                    "1.7976931348623157e308", "1.7976931348623159e308", "0x1p3", "-0x1.8p1", "0X10",
+                                    "infinity", "-nan(1)", "", "-", "+", ".", "e5", "-0", "-0.0e-999"};
+  for (int i = 0; i < 100000; ++i) {
+    // A finite double of any magnitude, printed as writers print it.
+    double value;
+    do {
+      const std::uint64_t bits = random();
+      std::memcpy(&value, &bits, sizeof value);
+    } while (!std::isfinite(value));
+    texts.push_back(StrFormat(formats[pick(std::size(formats))], value));
+    // Survey coordinates with up to 17 significant digits.
+    const double x = (pick(2) ? 597000.0 : 6643000.0) + static_cast<double>(random() % 100000000) / 1e5 * 1.0000001;
+    texts.push_back(StrFormat(formats[pick(4)], x));
+    // Digit strings of any length, with or without a fraction and an exponent.
+    std::string t = prefixes[pick(std::size(prefixes))] + digits(pick(26));
+    if (pick(2))
+      t += "." + digits(pick(26));
+    if (pick(3) == 0)
+      t += std::string(pick(2) ? "e" : "E") + (pick(2) ? "-" : "+") + digits(1 + pick(3));
+    texts.push_back(t + suffixes[pick(std::size(suffixes))]);
+  }
+  for (const std::string& text : texts) {
+    const double plain = StrToD(text.c_str(), nullptr);
+    const double expected = std::isfinite(plain) ? plain : 0.0;
+    const double ours = SimpleDxf::ToReal(text);
+    ASSERT_EQ(std::memcmp(&ours, &expected, sizeof ours), 0) << text << ": " << ours << " instead of " << expected;
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const std::string text = prefixes[pick(6)] + digits(pick(25)) + suffixes[pick(std::size(suffixes))];
+    const long plain = StrToL(text.c_str(), nullptr, 10);
+    const std::int32_t expected = static_cast<std::int32_t>(
+        std::max<long>(std::numeric_limits<std::int32_t>::min(), std::min<long>(plain, std::numeric_limits<std::int32_t>::max())));
+    ASSERT_EQ(SimpleDxf::ToInt(text), expected) << text;
   }
 }
 

@@ -151,13 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Files, Assimp3dsFixtureTest, ::testing::Values("two_mat
 
 using nlohmann::json;
 
+// ezdxf's numbers are Python floats, converted from the same text with correct
+// rounding: ours must be the very same doubles.
 void ExpectPoint(const json& expected, const SimpleDxf::Point3D& actual, const std::string& what)
 {
   ASSERT_GE(expected.size(), 2u) << what;
-  EXPECT_DOUBLE_EQ(actual.x, expected[0].get<double>()) << what;
-  EXPECT_DOUBLE_EQ(actual.y, expected[1].get<double>()) << what;
+  EXPECT_EQ(actual.x, expected[0].get<double>()) << what;
+  EXPECT_EQ(actual.y, expected[1].get<double>()) << what;
   if (expected.size() > 2) {
-    EXPECT_DOUBLE_EQ(actual.z, expected[2].get<double>()) << what;
+    EXPECT_EQ(actual.z, expected[2].get<double>()) << what;
   }
 }
 
@@ -214,13 +216,11 @@ void ExpectEntity(const json& facts, const SimpleDxf::Entity* entity, const std:
     if (type == "LWPOLYLINE") {
       EXPECT_EQ(polyline->kind, SimpleDxf::PolylineKindLWPolyline) << what;
       EXPECT_EQ((polyline->flags & 1) != 0, facts["closed"].get<bool>()) << what;
-      ASSERT_GE(polyline->vertices.size(), 1u) << what;
-      ExpectPoint(points[0], polyline->vertices[0]->point, what);
-      // Vertices written with only 10 and 20 groups pair up one to one; width and
-      // bulge groups between them shift the pairing, which is taken by position.
-      if (polyline->vertices.size() == points.size()) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-          ExpectPoint(points[i], polyline->vertices[i]->point, what + " vertex " + std::to_string(i));
+      // Every vertex, whatever width and bulge groups it carries.
+      ASSERT_EQ(polyline->vertices.size(), points.size()) << what;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        ExpectPoint(points[i], polyline->vertices[i]->point, what + " vertex " + std::to_string(i));
+        EXPECT_EQ(polyline->vertices[i]->point.z, 0.0) << what;
       }
     } else {
       EXPECT_EQ(polyline->kind, SimpleDxf::PolylineKindPolyline) << what;
@@ -279,11 +279,12 @@ TEST_P(EzdxfFixtureTest, DrawingMatchesWhatEzdxfReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EzdxfFixtureTest,
-                         ::testing::Combine(::testing::Values("basemap_r2000.dxf", "basemap_r12.dxf"),
+                         ::testing::Combine(::testing::Values("basemap_r2000.dxf", "basemap_r12.dxf", "survey_r2000.dxf",
+                                                              "survey_r2018.dxf"),
                                             ::testing::Values("C", "nb_NO.UTF-8")),
                          [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
                            std::string n = std::get<0>(info.param);
-                           return n.substr(8, n.find('.') - 8) + (std::get<1>(info.param)[0] == 'C' ? "_C" : "_Norwegian");
+                           return n.substr(0, n.find('.')) + (std::get<1>(info.param)[0] == 'C' ? "_C" : "_Norwegian");
                          });
 
 }  // namespace
