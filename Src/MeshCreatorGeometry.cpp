@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include "MeshCreator.h"
+#include "MeshCreatorContour.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ double FloatLength(const API_Coord3D& v)
 
 }  // namespace
 
+bool OnContourSegment(const API_Coord3D& point, const API_Coord3D& a, const API_Coord3D& b)
+{
+  if (Near(a.x, b.x, kFlatTolerance)) {
+    // A segment of no length is passed over.
+    if (Near(a.y, b.y, kFlatTolerance))
+      return false;
+    return StrictlyBetween(point.y, a.y, b.y) && Near(a.x, point.x, kPointTolerance);
+  }
+  if (Near(a.y, b.y, kFlatTolerance))
+    return StrictlyBetween(point.x, a.x, b.x) && Near(a.y, point.y, kPointTolerance);
+  if (!StrictlyBetween(point.x, a.x, b.x))
+    return false;
+  // Slopes, not distances: near a the point may lie further off the segment.
+  const double segmentSlope = (b.y - a.y) / (b.x - a.x);
+  const double pointSlope = (b.y - point.y) / (b.x - point.x);
+  return Near(segmentSlope, pointSlope, kSlopeTolerance);
+}
+
 bool IsOnEdge(API_Coord3D point, const std::vector<API_Coord3D>& polygon, int& index)
 {
   for (const API_Coord3D& v : polygon) {
@@ -48,22 +67,7 @@ bool IsOnEdge(API_Coord3D point, const std::vector<API_Coord3D>& polygon, int& i
     }
   }
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-    const API_Coord3D& a = polygon[i];
-    const API_Coord3D& b = polygon[i + 1];
-    bool on = false;
-    if (Near(a.x, b.x, kFlatTolerance)) {
-      if (Near(a.y, b.y, kFlatTolerance))
-        continue;
-      on = StrictlyBetween(point.y, a.y, b.y) && Near(a.x, point.x, kPointTolerance);
-    } else if (Near(a.y, b.y, kFlatTolerance)) {
-      on = StrictlyBetween(point.x, a.x, b.x) && Near(a.y, point.y, kPointTolerance);
-    } else if (StrictlyBetween(point.x, a.x, b.x)) {
-      // Slopes, not distances: near a the point may lie further off the segment.
-      const double segmentSlope = (b.y - a.y) / (b.x - a.x);
-      const double pointSlope = (b.y - point.y) / (b.x - point.x);
-      on = Near(segmentSlope, pointSlope, kSlopeTolerance);
-    }
-    if (on) {
+    if (OnContourSegment(point, polygon[i], polygon[i + 1])) {
       index = static_cast<int>(i);
       return true;
     }
@@ -78,6 +82,12 @@ bool IsOnEdge(API_Coord3D point, const std::vector<API_Coord3D>& polygon)
 }
 
 bool InnerPoint(API_Coord point, const std::vector<API_Coord3D>& polygon)
+{
+  return InnerPointWith(point, polygon, [&polygon](const API_Coord3D& t) { return IsOnEdge(t, polygon); });
+}
+
+bool InnerPointWith(API_Coord point, const std::vector<API_Coord3D>& polygon,
+                    const std::function<bool(const API_Coord3D&)>& onPolygon)
 {
   if (polygon.size() < 2)
     return false;
@@ -97,7 +107,7 @@ bool InnerPoint(API_Coord point, const std::vector<API_Coord3D>& polygon)
       ++attempts;
       continue;
     }
-    if (attempts < kRayAttempts && IsOnEdge(API_Coord3D{target.x, target.y, 0.0}, polygon)) {
+    if (attempts < kRayAttempts && onPolygon(API_Coord3D{target.x, target.y, 0.0})) {
       ++attempts;
       continue;
     }

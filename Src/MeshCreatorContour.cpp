@@ -1,0 +1,205 @@
+// The contour index of the terrain mesh creator. Every answer is the one of the
+// walk over the whole contour: the grids only pass over points and segments
+// that the walk's own tests cannot accept, and each candidate is put to those
+// very tests.
+#include "MeshCreatorContour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr double kPointTolerance = 0.01;  // IsOnEdge: on a contour point, or beside a segment
+constexpr double kFlatTolerance = 0.00001;
+// A point beside a sloping segment passes IsOnEdge's slope test only within
+// 0.01 times the segment's run in x of its line; twice that bounds it here.
+constexpr double kSlopeBand = 0.02;
+constexpr double kMinSegmentCell = 0.1;
+constexpr std::int64_t kMaxCellsPerSegment = 1 << 14;
+constexpr std::size_t kInnerAnswers = 1 << 16;
+
+bool WithinPlan(const API_Coord3D& a, const API_Coord3D& b, double d)
+{
+  return std::fabs(a.x - b.x) < d && std::fabs(a.y - b.y) < d;
+}
+
+std::uint64_t Bits(double v)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+bool Finite(const API_Coord3D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+}  // namespace
+
+ContourIndex::ContourIndex(const std::vector<API_Coord3D>& contour)
+    : contour_(contour), points_(2.0 * kMaxNear), innerAnswers_(kInnerAnswers)
+{
+  onContour_ = [this](const API_Coord3D& t) { return OnEdge(t); };
+  for (std::uint32_t i = 0; i < contour_.size(); ++i) {
+    nodeAt_.push_back(i);
+    positionOf_.push_back(i);
+    points_.Add(contour_[i].x, contour_[i].y, i);
+  }
+  BuildSegments();
+}
+
+void ContourIndex::Inserted(std::size_t position)
+{
+  const auto node = static_cast<std::uint32_t>(positionOf_.size());
+  nodeAt_.insert(nodeAt_.begin() + static_cast<std::ptrdiff_t>(position), node);
+  positionOf_.push_back(static_cast<std::uint32_t>(position));
+  for (std::size_t i = position + 1; i < nodeAt_.size(); ++i)
+    positionOf_[nodeAt_[i]] = static_cast<std::uint32_t>(i);
+  points_.Add(contour_[position].x, contour_[position].y, node);
+  ++answersValid_;
+
+  // The segment before the new point is shorter now and may lie a little
+  // apart from where it ran; it is entered again beside the new one.
+  if (contour_.size() >= 2 * segmentsBuiltFor_) {
+    BuildSegments();
+    return;
+  }
+  if (position > 0)
+    AddSegment(nodeAt_[position - 1]);
+  AddSegment(node);
+}
+
+bool ContourIndex::NearPoint(const API_Coord3D& v, double d) const
+{
+  return points_.VisitAround(v.x, v.y, [&](std::uint32_t node) {
+    return WithinPlan(contour_[positionOf_[node]], v, d);
+  });
+}
+
+bool ContourIndex::OnEdge(const API_Coord3D& v, int& index) const
+{
+  if (NearPoint(v, kPointTolerance)) {
+    index = -1;
+    return true;
+  }
+  // The first segment in contour order that the point lies on.
+  std::size_t first = std::numeric_limits<std::size_t>::max();
+  auto consider = [&](std::uint32_t node) {
+    const std::size_t i = positionOf_[node];
+    if (i < first && i + 1 < contour_.size() && OnContourSegment(v, contour_[i], contour_[i + 1]))
+      first = i;
+    return false;
+  };
+  segments_.VisitCell(segments_.Cell(v.x), segments_.Cell(v.y), consider);
+  for (std::uint32_t node : everywhere_)
+    consider(node);
+  if (first == std::numeric_limits<std::size_t>::max())
+    return false;
+  index = static_cast<int>(first);
+  return true;
+}
+
+bool ContourIndex::OnEdge(const API_Coord3D& v) const
+{
+  int index = 0;
+  return OnEdge(v, index);
+}
+
+bool ContourIndex::Inner(const API_Coord& p) const
+{
+  const std::uint64_t x = Bits(p.x);
+  const std::uint64_t y = Bits(p.y);
+  std::uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y * 0xC2B2AE3D27D4EB4Full);
+  h ^= h >> 31;
+  InnerAnswer& slot = innerAnswers_[static_cast<std::size_t>(h) & (kInnerAnswers - 1)];
+  if (slot.valid == answersValid_ && slot.x == x && slot.y == y)
+    return slot.inner;
+  const bool inner = InnerPointWith(p, contour_, onContour_);
+  slot = InnerAnswer{x, y, answersValid_, inner};
+  return inner;
+}
+
+// The segments' cell is the median length of a segment, so that a segment
+// crosses few cells and a cell holds few segments.
+void ContourIndex::BuildSegments()
+{
+  segmentsBuiltFor_ = contour_.size();
+  everywhere_.clear();
+  std::vector<double> lengths;
+  for (std::size_t i = 0; i + 1 < contour_.size(); ++i) {
+    const double length =
+        std::max(std::fabs(contour_[i + 1].x - contour_[i].x), std::fabs(contour_[i + 1].y - contour_[i].y));
+    if (std::isfinite(length))
+      lengths.push_back(length);
+  }
+  double cell = 1.0;
+  if (!lengths.empty()) {
+    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
+                     lengths.end());
+    cell = std::max(kMinSegmentCell, lengths[lengths.size() / 2]);
+  }
+  segments_.Reset(cell);
+  for (std::size_t i = 0; i + 1 < contour_.size(); ++i)
+    AddSegment(nodeAt_[i]);
+}
+
+// Enters the segment into every cell where IsOnEdge's test might accept a
+// point: the cells along it, widened by the test's tolerances and a margin
+// for rounding. A segment that cannot be entered so is tried everywhere.
+void ContourIndex::AddSegment(std::uint32_t node)
+{
+  const std::size_t i = positionOf_[node];
+  if (i + 1 >= contour_.size())
+    return;
+  const API_Coord3D& a = contour_[i];
+  const API_Coord3D& b = contour_[i + 1];
+  if (!Finite(a) || !Finite(b)) {
+    everywhere_.push_back(node);
+    return;
+  }
+  if (std::fabs(a.x - b.x) < kFlatTolerance && std::fabs(a.y - b.y) < kFlatTolerance)
+    return;  // no point lies on a segment of no length
+
+  const double margin = 1e-9 * (1.0 + std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y));
+  const double run = std::fabs(b.x - a.x);
+  const double band = kPointTolerance + kSlopeBand * run + margin;
+  const double minX = std::min(a.x, b.x);
+  const double maxX = std::max(a.x, b.x);
+  const double minY = std::min(a.y, b.y);
+  const double maxY = std::max(a.y, b.y);
+  const double cell = segments_.CellSize();
+  const std::int64_t firstColumn = segments_.Cell(minX - kPointTolerance - margin);
+  const std::int64_t lastColumn = segments_.Cell(maxX + kPointTolerance + margin);
+  if (lastColumn - firstColumn > kMaxCellsPerSegment) {
+    everywhere_.push_back(node);
+    return;
+  }
+  const bool upright = run < kFlatTolerance;
+  auto lineY = [&](double x) { return a.y + (x - a.x) * ((b.y - a.y) / (b.x - a.x)); };
+  std::vector<std::pair<std::int64_t, std::int64_t>> cells;
+  for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+    double low = minY;
+    double high = maxY;
+    if (!upright) {
+      // The line's heights over the column, widened by half a cell each side.
+      const double from = std::clamp((static_cast<double>(column) - 0.5) * cell, minX, maxX);
+      const double to = std::clamp((static_cast<double>(column) + 1.5) * cell, minX, maxX);
+      low = std::clamp(std::min(lineY(from), lineY(to)), minY, maxY);
+      high = std::clamp(std::max(lineY(from), lineY(to)), minY, maxY);
+    }
+    const std::int64_t firstRow = segments_.Cell(low - band);
+    const std::int64_t lastRow = segments_.Cell(high + band);
+    if (lastRow - firstRow > kMaxCellsPerSegment ||
+        static_cast<std::int64_t>(cells.size()) + (lastRow - firstRow) > kMaxCellsPerSegment) {
+      everywhere_.push_back(node);
+      return;
+    }
+    for (std::int64_t row = firstRow; row <= lastRow; ++row)
+      cells.emplace_back(column, row);
+  }
+  for (const auto& c : cells)
+    segments_.AddToCell(c.first, c.second, node);
+}

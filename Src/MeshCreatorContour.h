@@ -1,0 +1,61 @@
+// The terrain mesh's contour as the creator searches it: the answers of
+// IsOnEdge and InnerPoint and the near-point tests, found through grids over
+// the contour's points and segments instead of a walk over all of them.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include "MeshCreator.h"
+#include "MeshCreatorGrid.h"
+
+// The segment test of IsOnEdge for the segment from a to b.
+bool OnContourSegment(const API_Coord3D& point, const API_Coord3D& a, const API_Coord3D& b);
+
+// InnerPoint, with the test of whether a ray's target lies on the polygon given.
+bool InnerPointWith(API_Coord point, const std::vector<API_Coord3D>& polygon,
+                    const std::function<bool(const API_Coord3D&)>& onPolygon);
+
+class ContourIndex {
+public:
+  // Indexes the contour as it is; the contour must outlive the index, and every
+  // change of a point's x or y must be an insertion reported with Inserted.
+  explicit ContourIndex(const std::vector<API_Coord3D>& contour);
+
+  // The point at `position` was inserted into the contour.
+  void Inserted(std::size_t position);
+
+  // A contour point lies within d (at most kMaxNear) of v in x and y.
+  bool NearPoint(const API_Coord3D& v, double d) const;
+  static constexpr double kMaxNear = 0.2;
+
+  // The answers of IsOnEdge(v, contour, index) and InnerPoint(p, contour).
+  bool OnEdge(const API_Coord3D& v, int& index) const;
+  bool OnEdge(const API_Coord3D& v) const;
+  bool Inner(const API_Coord& p) const;
+
+private:
+  void BuildSegments();
+  void AddSegment(std::uint32_t node);
+
+  const std::vector<API_Coord3D>& contour_;
+  // Points keep a number of their own; the segment of a point runs from it to
+  // the point after it, wherever insertions have moved it.
+  std::vector<std::uint32_t> nodeAt_;
+  std::vector<std::uint32_t> positionOf_;
+  PlanGrid points_;
+  PlanGrid segments_;
+  std::vector<std::uint32_t> everywhere_;  // segments too large or odd for cells
+  std::size_t segmentsBuiltFor_ = 0;
+
+  // InnerPoint's answers for the last positions asked, by their exact bits;
+  // an answer holds while its mark is the current one (an insertion changes it).
+  struct InnerAnswer {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::uint32_t valid = 0;
+    bool inner = false;
+  };
+  mutable std::vector<InnerAnswer> innerAnswers_;
+  std::uint32_t answersValid_ = 1;
+  std::function<bool(const API_Coord3D&)> onContour_;
+};
