@@ -43,6 +43,7 @@ ContourIndex::ContourIndex(const std::vector<API_Coord3D>& contour)
     : contour_(contour), points_(2.0 * kMaxNear), innerAnswers_(kInnerAnswers)
 {
   onContour_ = [this](const API_Coord3D& t) { return OnEdge(t); };
+  walkRay_ = [this](const API_Coord& p, const API_Coord& t, double dx, double dy) { return WalkRay(p, t, dx, dy); };
   for (std::uint32_t i = 0; i < contour_.size(); ++i) {
     nodeAt_.push_back(i);
     positionOf_.push_back(i);
@@ -117,9 +118,72 @@ bool ContourIndex::Inner(const API_Coord& p) const
   InnerAnswer& slot = innerAnswers_[static_cast<std::size_t>(h) & (kInnerAnswers - 1)];
   if (slot.valid == answersValid_ && slot.x == x && slot.y == y)
     return slot.inner;
-  const bool inner = InnerPointWith(p, contour_, onContour_);
+  if (raySegmentsValid_ != answersValid_)
+    PrepareRay();
+  const bool inner = InnerPointWith(p, contour_.size(), onContour_, walkRay_);
   slot = InnerAnswer{x, y, answersValid_, inner};
   return inner;
+}
+
+void ContourIndex::PrepareRay() const
+{
+  raySegmentsValid_ = answersValid_;
+  raySegments_.clear();
+  for (std::size_t i = 0; i + 1 < contour_.size(); ++i) {
+    const API_Coord3D& a = contour_[i];
+    const API_Coord3D& b = contour_[i + 1];
+    RaySegment s;
+    s.a2 = a.y - b.y;
+    s.b2 = b.x - a.x;
+    s.c2 = s.a2 * a.x + s.b2 * a.y;
+    s.upright = std::fabs(a.x - b.x) < kFlatTolerance;
+    // The walk's tests of x against the segment's ends use 0.00001; twice
+    // that and a relative margin cover the rounding of the comparison below.
+    const double low = std::min(a.x, b.x);
+    const double high = std::max(a.x, b.x);
+    s.low = low - 2.0 * kFlatTolerance - 1e-12 * std::fabs(low);
+    s.high = high + 2.0 * kFlatTolerance + 1e-12 * std::fabs(high);
+    s.beside = !s.upright && std::isfinite(s.low) && std::isfinite(s.high);
+    raySegments_.push_back(s);
+  }
+}
+
+// The walk of WalkRay, term for term. For a sloping segment the crossing
+// point's x is the numerator over det; when the numerator lies clearly
+// outside det times the segment's widened range of x, so does the quotient,
+// and neither the end test nor the crossing test can hold.
+RayWalk ContourIndex::WalkRay(const API_Coord& point, const API_Coord& target, double dx, double dy) const
+{
+  RayWalk ray;
+  const double a1 = dy;
+  const double b1 = point.x - target.x;
+  const double c1 = a1 * point.x + b1 * point.y;
+  for (std::size_t i = 0; i < raySegments_.size(); ++i) {
+    const RaySegment& s = raySegments_[i];
+    const double det = a1 * s.b2 - s.a2 * b1;
+    if (std::fabs(det) < kFlatTolerance) {
+      ray.failed = true;
+      return ray;
+    }
+    const double nx = c1 * s.b2 - s.c2 * b1;
+    if (s.beside) {
+      const double lowBound = s.low * det;
+      const double highBound = s.high * det;
+      if (det > 0.0 ? (nx < lowBound || nx > highBound) : (nx > lowBound || nx < highBound))
+        continue;
+    }
+    const API_Coord3D& a = contour_[i];
+    const API_Coord3D& b = contour_[i + 1];
+    const double xx = nx / det;
+    const double xy = (a1 * s.c2 - s.a2 * c1) / det;
+    if (RayMeetsEnd(xx, xy, a, b)) {
+      ray.failed = true;
+      return ray;
+    }
+    if (RayCrosses(xx, xy, a, b, point, dx, dy))
+      ++ray.crossings;
+  }
+  return ray;
 }
 
 // The segments' cell is the median length of a segment, so that a segment

@@ -11,9 +11,26 @@
 // The segment test of IsOnEdge for the segment from a to b.
 bool OnContourSegment(const API_Coord3D& point, const API_Coord3D& a, const API_Coord3D& b);
 
-// InnerPoint, with the test of whether a ray's target lies on the polygon given.
-bool InnerPointWith(API_Coord point, const std::vector<API_Coord3D>& polygon,
-                    const std::function<bool(const API_Coord3D&)>& onPolygon);
+// InnerPoint's ray from a point towards a target, walked over the segments:
+// the crossings counted, until the end or until the ray failed (parallel to a
+// segment, or through one of its ends).
+struct RayWalk {
+  int crossings = 0;
+  bool failed = false;
+};
+using RayWalker = std::function<RayWalk(const API_Coord& point, const API_Coord& target, double dx, double dy)>;
+
+// InnerPoint on a polygon of polygonSize points, with the test of whether a
+// ray's target lies on it and the walk of a ray over its segments given.
+bool InnerPointWith(API_Coord point, std::size_t polygonSize, const std::function<bool(const API_Coord3D&)>& onPolygon,
+                    const RayWalker& walk);
+RayWalk WalkRay(const API_Coord& point, const API_Coord& target, double dx, double dy,
+                const std::vector<API_Coord3D>& polygon);
+// The two tests of the walk for one segment a-b, with the crossing point
+// (xx, xy) of the ray's line and the segment's line.
+bool RayMeetsEnd(double xx, double xy, const API_Coord3D& a, const API_Coord3D& b);
+bool RayCrosses(double xx, double xy, const API_Coord3D& a, const API_Coord3D& b, const API_Coord& point, double dx,
+                double dy);
 
 class ContourIndex {
 public:
@@ -57,5 +74,20 @@ private:
   };
   mutable std::vector<InnerAnswer> innerAnswers_;
   std::uint32_t answersValid_ = 1;
+
+  // The walk of a ray over the segments, with each segment's line taken
+  // once; a ray whose crossing point lies clearly beside a sloping segment
+  // meets neither the segment nor its ends, and no division is made for it.
+  struct RaySegment {
+    double a2, b2, c2;   // the segment's line a2 x + b2 y = c2, as the walk forms it
+    double low, high;    // x beyond these is clearly beside the segment
+    bool upright;        // tested by y, as the walk does
+    bool beside;         // low and high can be used
+  };
+  RayWalk WalkRay(const API_Coord& point, const API_Coord& target, double dx, double dy) const;
+  void PrepareRay() const;
+  mutable std::vector<RaySegment> raySegments_;
+  mutable std::uint32_t raySegmentsValid_ = 0;
+  RayWalker walkRay_;
   std::function<bool(const API_Coord3D&)> onContour_;
 };
