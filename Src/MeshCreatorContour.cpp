@@ -19,6 +19,16 @@ constexpr double kSlopeBand = 0.02;
 constexpr double kMinSegmentCell = 0.1;
 constexpr std::int64_t kMaxCellsPerSegment = 1 << 14;
 constexpr std::size_t kInnerAnswers = 1 << 16;
+constexpr double kPi = 3.14159265358979323846;
+// A ray's line passes over a block of segments that it clearly misses: at
+// least kRayAngle (radians) from each segment's direction and kRayGap from
+// the block's box; such blocks hold no segment shorter than kRayShortest and
+// no sloping one whose run in x is below kRaySteep of its length.
+constexpr std::size_t kRayBlock = 16;
+constexpr double kRayAngle = 0.01;
+constexpr double kRayGap = 0.01;
+constexpr double kRayShortest = 0.003;
+constexpr double kRaySteep = 0.05;
 
 bool WithinPlan(const API_Coord3D& a, const API_Coord3D& b, double d)
 {
@@ -40,9 +50,21 @@ bool Finite(const API_Coord3D& p)
 }  // namespace
 
 ContourIndex::ContourIndex(const std::vector<API_Coord3D>& contour)
-    : contour_(contour), points_(2.0 * kMaxNear), innerAnswers_(kInnerAnswers)
+    : contour_(contour), points_(4.0 * kMaxNear), innerAnswers_(kInnerAnswers)
 {
-  onContour_ = [this](const API_Coord3D& t) { return OnEdge(t); };
+  // The rays' targets come from a generator that starts anew at every call,
+  // so a few of them serve nearly every call; their answers are kept.
+  onContour_ = [this](const API_Coord3D& t) {
+    const std::uint64_t x = Bits(t.x);
+    const std::uint64_t y = Bits(t.y);
+    for (const InnerAnswer& target : targetAnswers_)
+      if (target.valid == answersValid_ && target.x == x && target.y == y)
+        return target.inner;
+    const bool on = OnEdge(t);
+    targetAnswers_[nextTarget_] = InnerAnswer{x, y, answersValid_, on};
+    nextTarget_ = (nextTarget_ + 1) % targetAnswers_.size();
+    return on;
+  };
   walkRay_ = [this](const API_Coord& p, const API_Coord& t, double dx, double dy) { return WalkRay(p, t, dx, dy); };
   for (std::uint32_t i = 0; i < contour_.size(); ++i) {
     nodeAt_.push_back(i);
@@ -75,7 +97,7 @@ void ContourIndex::Inserted(std::size_t position)
 
 bool ContourIndex::NearPoint(const API_Coord3D& v, double d) const
 {
-  return points_.VisitAround(v.x, v.y, [&](std::uint32_t node) {
+  return points_.VisitNear(v.x, v.y, d, [&](std::uint32_t node) {
     return WithinPlan(contour_[positionOf_[node]], v, d);
   });
 }
@@ -125,6 +147,13 @@ bool ContourIndex::Inner(const API_Coord& p) const
   return inner;
 }
 
+RayWalk ContourIndex::Ray(const API_Coord& point, const API_Coord& target) const
+{
+  if (raySegmentsValid_ != answersValid_)
+    PrepareRay();
+  return WalkRay(point, target, target.x - point.x, target.y - point.y);
+}
+
 void ContourIndex::PrepareRay() const
 {
   raySegmentsValid_ = answersValid_;
@@ -146,44 +175,146 @@ void ContourIndex::PrepareRay() const
     s.beside = !s.upright && std::isfinite(s.low) && std::isfinite(s.high);
     raySegments_.push_back(s);
   }
+  // Blocks of consecutive segments with their box and the turn of their
+  // directions about the first one's.
+  rayBlocks_.clear();
+  for (std::size_t first = 0; first < raySegments_.size(); first += kRayBlock) {
+    RayBlock block;
+    block.first = first;
+    block.last = std::min(raySegments_.size(), first + kRayBlock);
+    block.minX = block.minY = std::numeric_limits<double>::infinity();
+    block.maxX = block.maxY = -std::numeric_limits<double>::infinity();
+    block.clear = true;
+    block.lowTurn = block.highTurn = 0.0;
+    for (std::size_t i = block.first; i < block.last; ++i) {
+      const API_Coord3D& a = contour_[i];
+      const API_Coord3D& b = contour_[i + 1];
+      if (!Finite(a) || !Finite(b)) {
+        block.clear = false;
+        break;
+      }
+      block.minX = std::min({block.minX, a.x, b.x});
+      block.maxX = std::max({block.maxX, a.x, b.x});
+      block.minY = std::min({block.minY, a.y, b.y});
+      block.maxY = std::max({block.maxY, a.y, b.y});
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      const bool upright = raySegments_[i].upright;
+      if (!(length >= kRayShortest) || (!upright && std::fabs(b.x - a.x) < kRaySteep * length)) {
+        block.clear = false;
+        break;
+      }
+      double direction = std::atan2(b.y - a.y, b.x - a.x);
+      if (direction < 0.0)
+        direction += kPi;
+      if (i == block.first)
+        block.direction = direction;
+      double turn = direction - block.direction;
+      while (turn > 0.5 * kPi)
+        turn -= kPi;
+      while (turn <= -0.5 * kPi)
+        turn += kPi;
+      block.lowTurn = std::min(block.lowTurn, turn);
+      block.highTurn = std::max(block.highTurn, turn);
+    }
+    // Directions spread over more than an eighth of a turn are not told apart.
+    if (block.highTurn - block.lowTurn > 0.25 * kPi)
+      block.clear = false;
+    block.size = std::fabs(block.minX) + std::fabs(block.maxX) + std::fabs(block.minY) + std::fabs(block.maxY);
+    if (!std::isfinite(block.size))
+      block.clear = false;
+    rayBlocks_.push_back(block);
+  }
 }
 
 // The walk of WalkRay, term for term. For a sloping segment the crossing
 // point's x is the numerator over det; when the numerator lies clearly
 // outside det times the segment's widened range of x, so does the quotient,
-// and neither the end test nor the crossing test can hold.
+// and neither the end test nor the crossing test can hold. A whole block of
+// segments is passed over when the ray's line clearly misses it (see
+// RayMissesBlock).
 RayWalk ContourIndex::WalkRay(const API_Coord& point, const API_Coord& target, double dx, double dy) const
 {
   RayWalk ray;
   const double a1 = dy;
   const double b1 = point.x - target.x;
   const double c1 = a1 * point.x + b1 * point.y;
-  for (std::size_t i = 0; i < raySegments_.size(); ++i) {
-    const RaySegment& s = raySegments_[i];
-    const double det = a1 * s.b2 - s.a2 * b1;
-    if (std::fabs(det) < kFlatTolerance) {
-      ray.failed = true;
-      return ray;
+  const RayLine line = Line(point, target);
+  for (const RayBlock& block : rayBlocks_) {
+    if (RayMissesBlock(line, block))
+      continue;
+    for (std::size_t i = block.first; i < block.last; ++i) {
+      const RaySegment& s = raySegments_[i];
+      const double det = a1 * s.b2 - s.a2 * b1;
+      if (std::fabs(det) < kFlatTolerance) {
+        ray.failed = true;
+        return ray;
+      }
+      const double nx = c1 * s.b2 - s.c2 * b1;
+      if (s.beside) {
+        const double lowBound = s.low * det;
+        const double highBound = s.high * det;
+        if (det > 0.0 ? (nx < lowBound || nx > highBound) : (nx > lowBound || nx < highBound))
+          continue;
+      }
+      const API_Coord3D& a = contour_[i];
+      const API_Coord3D& b = contour_[i + 1];
+      const double xx = nx / det;
+      const double xy = (a1 * s.c2 - s.a2 * c1) / det;
+      if (RayMeetsEnd(xx, xy, a, b)) {
+        ray.failed = true;
+        return ray;
+      }
+      if (RayCrosses(xx, xy, a, b, point, dx, dy))
+        ++ray.crossings;
     }
-    const double nx = c1 * s.b2 - s.c2 * b1;
-    if (s.beside) {
-      const double lowBound = s.low * det;
-      const double highBound = s.high * det;
-      if (det > 0.0 ? (nx < lowBound || nx > highBound) : (nx > lowBound || nx < highBound))
-        continue;
-    }
-    const API_Coord3D& a = contour_[i];
-    const API_Coord3D& b = contour_[i + 1];
-    const double xx = nx / det;
-    const double xy = (a1 * s.c2 - s.a2 * c1) / det;
-    if (RayMeetsEnd(xx, xy, a, b)) {
-      ray.failed = true;
-      return ray;
-    }
-    if (RayCrosses(xx, xy, a, b, point, dx, dy))
-      ++ray.crossings;
   }
   return ray;
+}
+
+ContourIndex::RayLine ContourIndex::Line(const API_Coord& point, const API_Coord& target)
+{
+  RayLine line;
+  line.target = target;
+  line.dx = target.x - point.x;
+  line.dy = target.y - point.y;
+  line.length = std::hypot(line.dx, line.dy);
+  line.direction = std::atan2(line.dy, line.dx);
+  if (line.direction < 0.0)
+    line.direction += kPi;
+  line.scale = std::fabs(point.x) + std::fabs(point.y) + std::fabs(target.x) + std::fabs(target.y);
+  return line;
+}
+
+// The line through the point and the target clearly misses every segment of
+// the block when (1) it runs at least kRayAngle away from the direction of
+// each, (2) the block's box lies wholly on one side of it, at least
+// kRayGap (widened with the coordinates' size) away, and (3) the block has
+// no short segment and no steep sloping one. Then for each segment det is far
+// from 0 and the crossing point lies beyond the segment's ends by far more
+// than the rounding of the walk's terms, and of 0.00001: the walk would count
+// nothing and fail nowhere there.
+bool ContourIndex::RayMissesBlock(const RayLine& line, const RayBlock& block)
+{
+  if (!block.clear || !(line.length > 0.0) || !std::isfinite(line.scale))
+    return false;
+  double off = line.direction - block.direction;
+  while (off > 0.5 * kPi)
+    off -= kPi;
+  while (off <= -0.5 * kPi)
+    off += kPi;
+  for (double o : {off - kPi, off, off + kPi})
+    if (o > block.lowTurn - kRayAngle && o < block.highTurn + kRayAngle)
+      return false;
+  const double need = (kRayGap + 1e-9 * (line.scale + block.size)) * line.length;
+  int above = 0;
+  int below = 0;
+  for (double x : {block.minX, block.maxX})
+    for (double y : {block.minY, block.maxY}) {
+      const double side = line.dx * (y - line.target.y) - line.dy * (x - line.target.x);
+      above += side > need;
+      below += side < -need;
+    }
+  return above == 4 || below == 4;
 }
 
 // The segments' cell is the median length of a segment, so that a segment

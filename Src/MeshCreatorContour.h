@@ -2,6 +2,7 @@
 // IsOnEdge and InnerPoint and the near-point tests, found through grids over
 // the contour's points and segments instead of a walk over all of them.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,6 +50,8 @@ public:
   bool OnEdge(const API_Coord3D& v, int& index) const;
   bool OnEdge(const API_Coord3D& v) const;
   bool Inner(const API_Coord& p) const;
+  // The walk of one ray from the point towards the target; WalkRay's answer.
+  RayWalk Ray(const API_Coord& point, const API_Coord& target) const;
 
 private:
   void BuildSegments();
@@ -74,6 +77,9 @@ private:
   };
   mutable std::vector<InnerAnswer> innerAnswers_;
   std::uint32_t answersValid_ = 1;
+  // Whether the last rays' targets lie on the contour (the same mark).
+  mutable std::array<InnerAnswer, 8> targetAnswers_{};
+  mutable std::size_t nextTarget_ = 0;
 
   // The walk of a ray over the segments, with each segment's line taken
   // once; a ray whose crossing point lies clearly beside a sloping segment
@@ -84,9 +90,24 @@ private:
     bool upright;        // tested by y, as the walk does
     bool beside;         // low and high can be used
   };
+  struct RayBlock {
+    std::size_t first, last;               // segments first to last - 1
+    double minX, minY, maxX, maxY;         // the box of their points
+    double direction;                      // of the first, radians from 0 to pi
+    double lowTurn, highTurn;              // the others' directions about it
+    double size;                           // the box's coordinates' magnitudes
+    bool clear;                            // a ray's line may pass over the block
+  };
+  struct RayLine {
+    API_Coord target;
+    double dx, dy, length, direction, scale;
+  };
+  static RayLine Line(const API_Coord& point, const API_Coord& target);
+  static bool RayMissesBlock(const RayLine& line, const RayBlock& block);
   RayWalk WalkRay(const API_Coord& point, const API_Coord& target, double dx, double dy) const;
   void PrepareRay() const;
   mutable std::vector<RaySegment> raySegments_;
+  mutable std::vector<RayBlock> rayBlocks_;
   mutable std::uint32_t raySegmentsValid_ = 0;
   RayWalker walkRay_;
   std::function<bool(const API_Coord3D&)> onContour_;

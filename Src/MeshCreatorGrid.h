@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-// Points are kept by cell in a hashed table. A search by position yields every
-// point of the 3 x 3 cells around it: with a cell at least twice a tolerance,
-// that is every point within the tolerance in x and y, whatever the comparison
-// (strict or not), and some more. The caller applies its own test to each.
+// Points are kept by cell in a hashed table. A search by position and distance
+// yields every point of the cells that the square of that distance around the
+// position touches: every point within the distance in x and y, whatever the
+// comparison (strict or not), and some more. The caller applies its own test
+// to each. A cell of a few times the distance keeps the cells of one search
+// to one to four.
 class PlanGrid {
 public:
   explicit PlanGrid(double cell = 1.0) { Reset(cell); }
@@ -61,14 +63,20 @@ public:
     return false;
   }
 
-  // The same for the 3 x 3 cells around a position.
+  // The same for the cells that points within d of (x, y) in x and y can lie
+  // in, strict comparison or not: the cells of the square widened by a margin
+  // far beyond the rounding of a coordinate. Answers false when none answered
+  // true.
   template <typename Visit>
-  bool VisitAround(double x, double y, Visit&& visit) const
+  bool VisitNear(double x, double y, double d, Visit&& visit) const
   {
-    const std::int64_t cx = Cell(x);
-    const std::int64_t cy = Cell(y);
-    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (std::int64_t j = cy - 1; j <= cy + 1; ++j)
+    const double mx = d + 1e-9 * (1.0 + d + std::fabs(x));
+    const double my = d + 1e-9 * (1.0 + d + std::fabs(y));
+    const std::int64_t x1 = Cell(x + mx);
+    const std::int64_t y0 = Cell(y - my);
+    const std::int64_t y1 = Cell(y + my);
+    for (std::int64_t i = Cell(x - mx); i <= x1; ++i)
+      for (std::int64_t j = y0; j <= y1; ++j)
         if (VisitCell(i, j, visit))
           return true;
     return false;

@@ -149,12 +149,12 @@ public:
 
   void FirstHeightPass()
   {
-    PlanGrid inserted(2.0 * kOnEdgeMatch);
+    PlanGrid inserted(4.0 * kOnEdgeMatch);
     for (std::size_t i = 0; i < onEdge_.size(); ++i)
       inserted.Add(onEdge_[i].x, onEdge_[i].y, static_cast<std::uint32_t>(i));
     for (API_Coord3D& c : contour_) {
-      const bool matched = inserted.VisitAround(
-          c.x, c.y, [&](std::uint32_t i) { return Within3D(c, onEdge_[i], kOnEdgeMatch); });
+      const bool matched = inserted.VisitNear(
+          c.x, c.y, kOnEdgeMatch, [&](std::uint32_t i) { return Within3D(c, onEdge_[i], kOnEdgeMatch); });
       if (!matched)
         c.z = lowest_;
     }
@@ -191,7 +191,7 @@ public:
 
   void RoadLines(const Simple3dsScene& scene)
   {
-    PlanGrid ends(2.0 * kSnap);
+    PlanGrid ends(4.0 * kSnap);
     AddEnds(ends, 0);
     ForEachEdge(scene, [&](API_Coord3D e1, API_Coord3D e2) {
       // Each end of the edge moves onto every earlier line end near it, in the
@@ -213,7 +213,7 @@ public:
   // nothing, so the cheap ones go first.
   void LevelPoints(const Simple3dsScene& scene)
   {
-    PlanGrid collected(2.0 * kLevelPointDuplicate);
+    PlanGrid collected(4.0 * kLevelPointDuplicate);
     std::vector<API_Coord3D> collectedPoints;
     for (const MeshEdge& line : lines_)
       for (const API_Coord3D& end : {line.first, line.second}) {
@@ -225,7 +225,7 @@ public:
         API_Coord3D v;
         if (!PlacedVertex(mesh, i, v))
           continue;
-        const bool duplicate = collected.VisitAround(v.x, v.y, [&](std::uint32_t k) {
+        const bool duplicate = collected.VisitNear(v.x, v.y, kLevelPointDuplicate, [&](std::uint32_t k) {
           return Within3D(collectedPoints[k], v, kLevelPointDuplicate);
         });
         if (duplicate)
@@ -245,15 +245,16 @@ public:
 
   void WaterLines(const Simple3dsScene& scene)
   {
-    PlanGrid ends(2.0 * kWaterNear);
+    PlanGrid ends(4.0 * kWaterNear);
     AddEnds(ends, 0);
-    PlanGrid contourPoints(2.0 * kWaterNear);
+    PlanGrid contourPoints(4.0 * kWaterNear);
     for (std::size_t j = 0; j < contour_.size(); ++j)
       contourPoints.Add(contour_[j].x, contour_[j].y, static_cast<std::uint32_t>(j));
 
     ForEachEdge(scene, [&](API_Coord3D e1, API_Coord3D e2) {
       auto nearEnd = [&](const API_Coord3D& e) {
-        return ends.VisitAround(e.x, e.y, [&](std::uint32_t id) { return WithinPlan(e, End(id), kWaterNear); });
+        return ends.VisitNear(e.x, e.y, kWaterNear,
+                              [&](std::uint32_t id) { return WithinPlan(e, End(id), kWaterNear); });
       };
       if (nearEnd(e1) || nearEnd(e2))
         return;

@@ -11,19 +11,19 @@
 // The series: for n = 10k, 20k, 40k, ... 1M, the whole creator through the
 // simulated host (the three files read, contour, heights, level lines and
 // points, the mesh made in the host) and the collection alone (the same bytes,
-// parsed before), each the median of several warm runs, with the time per
-// doubling of n. Side by side: at 250k, the collection and the walk on the
+// parsed before), each the median of several warm runs in processor time of
+// the thread, with the time per doubling of n. Side by side: at 250k, the collection and the walk on the
 // same scenes, round after round, with their ratio per round, its median, and
 // a digest of what each collected.
 //
 //   bench_mesh [--sizes N,N,...] [--runs R] [--rounds R] [--side-by-side N]
 //              [--no-unindexed] [--no-walk] [--unindexed-walk]
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -257,11 +257,20 @@ Delivery MakeDelivery(int vertices, bool unindexed)
 
 // --- Timing ----------------------------------------------------------------------
 
+// The processor time of this thread: on a shared machine the work of others
+// weighs less in it than in the time on the clock.
+double ThreadSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 double Seconds(const std::function<void()>& f)
 {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 double Median(std::vector<double> v)
