@@ -21,13 +21,11 @@ constexpr std::int64_t kMaxCellsPerSegment = 1 << 14;
 constexpr std::size_t kInnerAnswers = 1 << 16;
 constexpr double kPi = 3.14159265358979323846;
 // A ray's line passes over a block of segments that it clearly misses: at
-// least kRayAngle (radians) from each segment's direction and kRayGap from
-// the block's box; such blocks hold no segment shorter than kRayShortest and
-// no sloping one whose run in x is below kRaySteep of its length.
+// least kRayGap from the block's box and well away from the directions of
+// its segments (see RayMissesBlock); such blocks hold no sloping segment
+// whose run in x is below kRaySteep of its length.
 constexpr std::size_t kRayBlock = 16;
-constexpr double kRayAngle = 0.01;
 constexpr double kRayGap = 0.01;
-constexpr double kRayShortest = 0.003;
 constexpr double kRaySteep = 0.05;
 
 bool WithinPlan(const API_Coord3D& a, const API_Coord3D& b, double d)
@@ -198,8 +196,8 @@ void ContourIndex::PrepareRay() const
       block.minY = std::min({block.minY, a.y, b.y});
       block.maxY = std::max({block.maxY, a.y, b.y});
       const double length = std::hypot(b.x - a.x, b.y - a.y);
-      const bool upright = raySegments_[i].upright;
-      if (!(length >= kRayShortest) || (!upright && std::fabs(b.x - a.x) < kRaySteep * length)) {
+      block.shortest = i == block.first ? length : std::min(block.shortest, length);
+      if (!raySegments_[i].upright && std::fabs(b.x - a.x) < kRaySteep * length) {
         block.clear = false;
         break;
       }
@@ -220,7 +218,10 @@ void ContourIndex::PrepareRay() const
     if (block.highTurn - block.lowTurn > 0.25 * kPi)
       block.clear = false;
     block.size = std::fabs(block.minX) + std::fabs(block.maxX) + std::fabs(block.minY) + std::fabs(block.maxY);
-    if (!std::isfinite(block.size))
+    block.centreX = 0.5 * (block.minX + block.maxX);
+    block.centreY = 0.5 * (block.minY + block.maxY);
+    block.radius = 0.5 * std::hypot(block.maxX - block.minX, block.maxY - block.minY) * (1.0 + 1e-9);
+    if (!std::isfinite(block.size) || !(block.shortest > 0.0))
       block.clear = false;
     rayBlocks_.push_back(block);
   }
@@ -286,35 +287,40 @@ ContourIndex::RayLine ContourIndex::Line(const API_Coord& point, const API_Coord
 }
 
 // The line through the point and the target clearly misses every segment of
-// the block when (1) it runs at least kRayAngle away from the direction of
-// each, (2) the block's box lies wholly on one side of it, at least
-// kRayGap (widened with the coordinates' size) away, and (3) the block has
-// no short segment and no steep sloping one. Then for each segment det is far
-// from 0 and the crossing point lies beyond the segment's ends by far more
-// than the rounding of the walk's terms, and of 0.00001: the walk would count
-// nothing and fail nowhere there.
+// the block when the block's box lies at a distance h of at least kRayGap
+// (widened with the coordinates' size) from it, the block
+// holds no steep sloping segment, and the line runs away from each segment's
+// direction by an angle whose sine keeps det well away from 0.00001 and the
+// rounding of the crossing point far below h. Then for each segment the
+// crossing point lies beyond the segment's ends by far more than that
+// rounding and 0.00001: the walk would count nothing and fail nowhere there.
 bool ContourIndex::RayMissesBlock(const RayLine& line, const RayBlock& block)
 {
   if (!block.clear || !(line.length > 0.0) || !std::isfinite(line.scale))
     return false;
+  const double scale = line.scale + block.size;
+  // The distance of the box from the line: of its centre, less its half diagonal.
+  const double side = line.dx * (block.centreY - line.target.y) - line.dy * (block.centreX - line.target.x);
+  const double h = std::fabs(side) / line.length - block.radius;
+  if (!(h >= kRayGap + 1e-9 * scale))
+    return false;
+  // Sines below which det could come near 0.00001, or the crossing point's
+  // rounding near h times the run of a segment that is not steep; ten times
+  // what the terms' rounding needs.
+  const double needSine = std::max({1e-9, 2e-4 / (line.length * block.shortest),
+                                    3e-14 * scale / (kRaySteep * h - 2.0 * kFlatTolerance)});
+  if (!(needSine < 1.0))
+    return false;
+  const double needTurn = 0.5 * kPi * needSine;  // sin t >= 2 t / pi up to a right angle
   double off = line.direction - block.direction;
   while (off > 0.5 * kPi)
     off -= kPi;
   while (off <= -0.5 * kPi)
     off += kPi;
   for (double o : {off - kPi, off, off + kPi})
-    if (o > block.lowTurn - kRayAngle && o < block.highTurn + kRayAngle)
+    if (o > block.lowTurn - needTurn && o < block.highTurn + needTurn)
       return false;
-  const double need = (kRayGap + 1e-9 * (line.scale + block.size)) * line.length;
-  int above = 0;
-  int below = 0;
-  for (double x : {block.minX, block.maxX})
-    for (double y : {block.minY, block.maxY}) {
-      const double side = line.dx * (y - line.target.y) - line.dy * (x - line.target.x);
-      above += side > need;
-      below += side < -need;
-    }
-  return above == 4 || below == 4;
+  return true;
 }
 
 // The segments' cell is the median length of a segment, so that a segment

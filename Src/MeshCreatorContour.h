@@ -93,9 +93,11 @@ private:
   struct RayBlock {
     std::size_t first, last;               // segments first to last - 1
     double minX, minY, maxX, maxY;         // the box of their points
+    double centreX, centreY, radius;       // the circle around the box
     double direction;                      // of the first, radians from 0 to pi
     double lowTurn, highTurn;              // the others' directions about it
     double size;                           // the box's coordinates' magnitudes
+    double shortest;                       // the shortest segment's length
     bool clear;                            // a ray's line may pass over the block
   };
   struct RayLine {

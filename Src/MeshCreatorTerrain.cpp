@@ -213,7 +213,7 @@ public:
   // nothing, so the cheap ones go first.
   void LevelPoints(const Simple3dsScene& scene)
   {
-    PlanGrid collected(4.0 * kLevelPointDuplicate);
+    PlanGrid collected(16.0 * kLevelPointDuplicate);
     std::vector<API_Coord3D> collectedPoints;
     for (const MeshEdge& line : lines_)
       for (const API_Coord3D& end : {line.first, line.second}) {
