@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include "MeshCreator.h"
+#include "MeshCreatorContour.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ double FloatLength(const API_Coord3D& v)
 
 }  // namespace
 
+bool OnContourSegment(const API_Coord3D& point, const API_Coord3D& a, const API_Coord3D& b)
+{
+  if (Near(a.x, b.x, kFlatTolerance)) {
+    // A segment of no length is passed over.
+    if (Near(a.y, b.y, kFlatTolerance))
+      return false;
+    return StrictlyBetween(point.y, a.y, b.y) && Near(a.x, point.x, kPointTolerance);
+  }
+  if (Near(a.y, b.y, kFlatTolerance))
+    return StrictlyBetween(point.x, a.x, b.x) && Near(a.y, point.y, kPointTolerance);
+  if (!StrictlyBetween(point.x, a.x, b.x))
+    return false;
+  // Slopes, not distances: near a the point may lie further off the segment.
+  const double segmentSlope = (b.y - a.y) / (b.x - a.x);
+  const double pointSlope = (b.y - point.y) / (b.x - point.x);
+  return Near(segmentSlope, pointSlope, kSlopeTolerance);
+}
+
 bool IsOnEdge(API_Coord3D point, const std::vector<API_Coord3D>& polygon, int& index)
 {
   for (const API_Coord3D& v : polygon) {
@@ -48,22 +67,7 @@ bool IsOnEdge(API_Coord3D point, const std::vector<API_Coord3D>& polygon, int& i
     }
   }
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-    const API_Coord3D& a = polygon[i];
-    const API_Coord3D& b = polygon[i + 1];
-    bool on = false;
-    if (Near(a.x, b.x, kFlatTolerance)) {
-      if (Near(a.y, b.y, kFlatTolerance))
-        continue;
-      on = StrictlyBetween(point.y, a.y, b.y) && Near(a.x, point.x, kPointTolerance);
-    } else if (Near(a.y, b.y, kFlatTolerance)) {
-      on = StrictlyBetween(point.x, a.x, b.x) && Near(a.y, point.y, kPointTolerance);
-    } else if (StrictlyBetween(point.x, a.x, b.x)) {
-      // Slopes, not distances: near a the point may lie further off the segment.
-      const double segmentSlope = (b.y - a.y) / (b.x - a.x);
-      const double pointSlope = (b.y - point.y) / (b.x - point.x);
-      on = Near(segmentSlope, pointSlope, kSlopeTolerance);
-    }
-    if (on) {
+    if (OnContourSegment(point, polygon[i], polygon[i + 1])) {
       index = static_cast<int>(i);
       return true;
     }
@@ -79,7 +83,17 @@ bool IsOnEdge(API_Coord3D point, const std::vector<API_Coord3D>& polygon)
 
 bool InnerPoint(API_Coord point, const std::vector<API_Coord3D>& polygon)
 {
-  if (polygon.size() < 2)
+  return InnerPointWith(
+      point, polygon.size(), [&polygon](const API_Coord3D& t) { return IsOnEdge(t, polygon); },
+      [&polygon](const API_Coord& p, const API_Coord& t, double dx, double dy) {
+        return WalkRay(p, t, dx, dy, polygon);
+      });
+}
+
+bool InnerPointWith(API_Coord point, std::size_t polygonSize, const std::function<bool(const API_Coord3D&)>& onPolygon,
+                    const RayWalker& walk)
+{
+  if (polygonSize < 2)
     return false;
 
   // minstd_rand is fixed by the language standard, so that the targets are the
@@ -97,48 +111,62 @@ bool InnerPoint(API_Coord point, const std::vector<API_Coord3D>& polygon)
       ++attempts;
       continue;
     }
-    if (attempts < kRayAttempts && IsOnEdge(API_Coord3D{target.x, target.y, 0.0}, polygon)) {
+    if (attempts < kRayAttempts && onPolygon(API_Coord3D{target.x, target.y, 0.0})) {
       ++attempts;
       continue;
     }
-
-    int crossings = 0;
-    bool failed = false;
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-      const API_Coord3D& a = polygon[i];
-      const API_Coord3D& b = polygon[i + 1];
-      // The ray's line a1 x + b1 y = c1 and the segment's line a2 x + b2 y = c2.
-      const double a1 = dy;
-      const double b1 = point.x - target.x;
-      const double c1 = a1 * point.x + b1 * point.y;
-      const double a2 = a.y - b.y;
-      const double b2 = b.x - a.x;
-      const double c2 = a2 * a.x + b2 * a.y;
-      const double det = a1 * b2 - a2 * b1;
-      if (std::fabs(det) < kFlatTolerance) {
-        failed = true;
-        break;
-      }
-      const double xx = (c1 * b2 - c2 * b1) / det;
-      const double xy = (a1 * c2 - a2 * c1) / det;
-      if ((Near(xx, a.x, kFlatTolerance) && Near(xy, a.y, kFlatTolerance)) ||
-          (Near(xx, b.x, kFlatTolerance) && Near(xy, b.y, kFlatTolerance))) {
-        failed = true;
-        break;
-      }
-      if (Near(a.x, b.x, kFlatTolerance)) {
-        if (StrictlyBetween(xy, a.y, b.y) && (xy - point.y) / dy > 0)
-          ++crossings;
-      } else if (StrictlyBetween(xx, a.x, b.x) && (xx - point.x) / dx > 0) {
-        ++crossings;
-      }
-    }
-    if (failed && attempts < kRayAttempts) {
+    const RayWalk ray = walk(point, target, dx, dy);
+    if (ray.failed && attempts < kRayAttempts) {
       ++attempts;
       continue;
     }
-    return crossings % 2 == 1;
+    return ray.crossings % 2 == 1;
   }
+}
+
+RayWalk WalkRay(const API_Coord& point, const API_Coord& target, double dx, double dy,
+                const std::vector<API_Coord3D>& polygon)
+{
+  RayWalk ray;
+  for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+    const API_Coord3D& a = polygon[i];
+    const API_Coord3D& b = polygon[i + 1];
+    // The ray's line a1 x + b1 y = c1 and the segment's line a2 x + b2 y = c2.
+    const double a1 = dy;
+    const double b1 = point.x - target.x;
+    const double c1 = a1 * point.x + b1 * point.y;
+    const double a2 = a.y - b.y;
+    const double b2 = b.x - a.x;
+    const double c2 = a2 * a.x + b2 * a.y;
+    const double det = a1 * b2 - a2 * b1;
+    if (std::fabs(det) < kFlatTolerance) {
+      ray.failed = true;
+      return ray;
+    }
+    const double xx = (c1 * b2 - c2 * b1) / det;
+    const double xy = (a1 * c2 - a2 * c1) / det;
+    if (RayMeetsEnd(xx, xy, a, b)) {
+      ray.failed = true;
+      return ray;
+    }
+    if (RayCrosses(xx, xy, a, b, point, dx, dy))
+      ++ray.crossings;
+  }
+  return ray;
+}
+
+bool RayMeetsEnd(double xx, double xy, const API_Coord3D& a, const API_Coord3D& b)
+{
+  return (Near(xx, a.x, kFlatTolerance) && Near(xy, a.y, kFlatTolerance)) ||
+         (Near(xx, b.x, kFlatTolerance) && Near(xy, b.y, kFlatTolerance));
+}
+
+bool RayCrosses(double xx, double xy, const API_Coord3D& a, const API_Coord3D& b, const API_Coord& point, double dx,
+                double dy)
+{
+  if (Near(a.x, b.x, kFlatTolerance))
+    return StrictlyBetween(xy, a.y, b.y) && (xy - point.y) / dy > 0;
+  return StrictlyBetween(xx, a.x, b.x) && (xx - point.x) / dx > 0;
 }
 
 API_Coord3D _rot(API_Coord3D point, double angle)
