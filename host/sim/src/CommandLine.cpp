@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: hostsim --addon DIR --machine DIR --project DIR [--language CODE] [--generation 24|25|26]\n"
-    "               [--script FILE] [--fault NAME=VALUE ...] --menu ID [--menu ID ...]\n"
+    "               [--script FILE] [--fault NAME=VALUE ...] [--timeline FILE] --menu ID [--menu ID ...]\n"
     "       hostsim show --project DIR\n";
 
 int Usage(const std::string& why)
@@ -55,6 +55,7 @@ int RunHostsim(int argc, char** argv)
     else if (option == "--project") options.projectDir = value;
     else if (option == "--language") options.language = value;
     else if (option == "--script") options.scriptFile = value;
+    else if (option == "--timeline") options.timelineFile = value;
     else if (option == "--fault") faults.push_back(value);
     else if (option == "--generation") {
       if (!ParseInt(value, 24, 26, &number)) return Usage("the generation is 24, 25 or 26");

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "Timeline.hpp"
 #include "hostsim/Host.hpp"
 
 namespace hostsim {
@@ -72,7 +73,11 @@ struct Host::Impl {
   bool hadPath = false;
   bool envChanged = false;
 
+  // Kept only when the options name a timeline file.
+  std::unique_ptr<Timeline> timeline;
+
   void Out(const std::string& line);
+  void Mark(const std::string& event) { if (timeline) timeline->Mark(event); }
   std::string ProjectFile() const;
   std::string EmbeddedLibraryPath() const;
 };

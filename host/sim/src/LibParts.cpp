@@ -107,6 +107,7 @@ GSErrCode LibPartCreate(Host::Impl& host, API_LibPart* lp)
   if (IsReadOnlyFolder(host, folder)) return APIERR_READONLY;
 
   const std::string file = folder + "/" + LibPartFileName(name);
+  host.Mark("libpart create " + name);
   const LibPart* existing = FindByName(host, name, 0);
   if ((existing != nullptr || IsFile(file)) && !host.overwriteLibParts) return APIERR_NAMEALREADYUSED;
 
@@ -209,6 +210,7 @@ GSErrCode LibPartSave(Host::Impl& host, API_LibPart* /*lp*/)
 {
   if (!host.openPart) return APIERR_REFUSEDCMD;
   std::unique_ptr<OpenLibPart> open = std::move(host.openPart);
+  host.Mark("libpart save " + open->part.name);
   if (GSErrCode err = host.faults.Check("libpart-save")) return err;
   std::string error;
   if (!WriteLibPartFile(open->part, open->part.file, &error)) return APIERR_GENERAL;

@@ -32,6 +32,7 @@ struct HostOptions {
   std::string scriptText;           // the same as text (used when scriptFile is empty)
   std::string hostBinDir;           // stand-ins of system programs; empty: beside the program
   bool echo = true;                 // print the output lines on stdout
+  std::string timelineFile;         // when set: the run's timeline (src/Timeline.hpp), written at Stop
 };
 
 enum class LoadResult {
