@@ -1,6 +1,7 @@
 #include "Files.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +23,24 @@ bool IsFile(const std::string& path)
 bool ReplaceFileContent(const std::string& path, const std::string& temporary, const std::string& text,
                         std::string* error)
 {
+  return ReplaceFileContent(
+      path, temporary, [&text](std::ostream& out) { out.write(text.data(), static_cast<std::streamsize>(text.size())); },
+      error);
+}
+
+bool ReplaceFileContent(const std::string& path, const std::string& temporary,
+                        const std::function<void(std::ostream&)>& write, std::string* error)
+{
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    bool written = true;
+    try {
+      write(out);
+    } catch (const std::exception&) {
+      written = false;
+    }
     out.close();
-    if (!out) {
+    if (!out || !written) {
       ::unlink(temporary.c_str());
       if (error) *error = "cannot write " + temporary;
       return false;

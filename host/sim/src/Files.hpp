@@ -1,6 +1,8 @@
 // File helpers of the host: what a path names, and writing a file of the
 // host (the project, a library part) so that a failed write leaves the old file whole.
 #pragma once
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace hostsim {
@@ -13,5 +15,8 @@ bool IsFile(const std::string& path);    // an existing regular file (links foll
 // old file at `path` is as it was.
 bool ReplaceFileContent(const std::string& path, const std::string& temporary, const std::string& text,
                         std::string* error);
+// The same with the text written by `write` into the temporary file's stream.
+bool ReplaceFileContent(const std::string& path, const std::string& temporary,
+                        const std::function<void(std::ostream&)>& write, std::string* error);
 
 }  // namespace hostsim

@@ -10,6 +10,7 @@
 #include "Params.hpp"
 #include "RecordFields.hpp"
 #include "Files.hpp"
+#include "JsonText.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;
@@ -138,7 +139,10 @@ json ElementToJson(const StoredElement& e)
   return j;
 }
 
-json ProjectToJson(const Project& p, const std::string& projectDir)
+namespace {
+
+// Everything of the project but its elements, which are left an empty list.
+json ProjectWithoutElements(const Project& p, const std::string& projectDir)
 {
   json j;
   j["format"] = kFormat;
@@ -159,9 +163,7 @@ json ProjectToJson(const Project& p, const std::string& projectDir)
     attributes[AttributeTypeName(entry.first)] = list;
   }
   j["attributes"] = attributes;
-  json elements = json::array();
-  for (const StoredElement& e : p.elements) elements.push_back(ElementToJson(e));
-  j["elements"] = elements;
+  j["elements"] = json::array();
   json defaults = json::object();
   for (const auto& entry : p.elementDefaults) defaults[ElementTypeName(entry.first)] = ElementToJson(entry.second);
   j["elementDefaults"] = defaults;
@@ -209,6 +211,133 @@ json ProjectToJson(const Project& p, const std::string& projectDir)
   j["libraryPartLog"] = parts;
   j["regularization"] = {{"pieces", p.regularizedPieces}, {"released", p.releasedPieces}};
   return j;
+}
+
+}  // namespace
+
+json ProjectToJson(const Project& p, const std::string& projectDir)
+{
+  json j = ProjectWithoutElements(p, projectDir);
+  json& elements = j["elements"];
+  for (const StoredElement& e : p.elements) elements.push_back(ElementToJson(e));
+  return j;
+}
+
+namespace {
+
+template <typename T, typename F>
+void WriteList(const char* name, const std::optional<std::vector<T>>& list, JsonText& text, F&& each)
+{
+  if (!list) return;
+  text.Key(name);
+  text.BeginArray();
+  for (const T& item : *list) each(item);
+  text.EndArray();
+}
+
+// MemoToJson's value: the lists the element has, by name.
+void WriteMemo(const StoredMemo& m, JsonText& text)
+{
+  text.BeginObject();
+  WriteList("coords", m.coords, text, [&](const API_Coord& c) {
+    text.BeginArray();
+    text.Double(c.x);
+    text.Double(c.y);
+    text.EndArray();
+  });
+  WriteList("meshLevelCoords", m.meshLevelCoords, text, [&](const API_MeshLevelCoord& c) {
+    text.BeginArray();
+    text.Double(c.c.x);
+    text.Double(c.c.y);
+    text.Double(c.c.z);
+    text.Int(c.vertexID);
+    text.EndArray();
+  });
+  WriteList("meshLevelEnds", m.meshLevelEnds, text, [&](Int32 v) { text.Int(v); });
+  WriteList("meshPolyZ", m.meshPolyZ, text, [&](double v) { text.Double(v); });
+  if (m.params) {
+    const json params = ParamsToJson(*m.params);
+    if (!params.is_null()) {
+      text.Key("params");
+      text.Value(params);
+    }
+  }
+  WriteList("parcs", m.parcs, text, [&](const API_PolyArc& a) {
+    text.BeginObject();
+    text.Key("arcAngle");
+    text.Double(a.arcAngle);
+    text.Key("begIndex");
+    text.Int(a.begIndex);
+    text.Key("endIndex");
+    text.Int(a.endIndex);
+    text.EndObject();
+  });
+  WriteList("pends", m.pends, text, [&](Int32 v) { text.Int(v); });
+  if (m.textContent) {
+    text.Key("textContent");
+    text.String(*m.textContent);
+  }
+  WriteList("vertexIDs", m.vertexIDs, text, [&](UInt32 v) { text.UInt(v); });
+  text.EndObject();
+}
+
+// ElementToJson's value.
+void WriteElement(const StoredElement& e, JsonText& text)
+{
+  const API_Elem_Head& head = e.record.header;
+  text.BeginObject();
+  text.Key("header");
+  text.BeginObject();
+  text.Key("drwIndex");
+  text.Int(head.drwIndex);
+  text.Key("floorInd");
+  text.Int(head.floorInd);
+  text.Key("guid");
+  text.String(GuidText(head.guid));
+  text.Key("layer");
+  text.Int(head.layer);
+  text.Key("type");
+  text.String(ElementTypeName(head.typeID));
+  text.Key("typeID");
+  text.Int(head.typeID);
+  text.Key("variationID");
+  text.Int(head.variationID);
+  text.EndObject();
+  if (!e.libPartName.empty()) {
+    text.Key("libPart");
+    text.String(e.libPartName);
+  }
+  text.Key("memo");
+  WriteMemo(e.memo, text);
+  text.Key("settings");
+  WriteElementSettings(e.record, text);
+  text.Key("undoStep");
+  if (e.undoStep == kNoUndoStep)
+    text.Null();
+  else
+    text.Int(e.undoStep);
+  text.EndObject();
+}
+
+}  // namespace
+
+void WriteProjectText(const Project& p, const std::string& projectDir, std::ostream& out)
+{
+  const json rest = ProjectWithoutElements(p, projectDir);
+  JsonText text(out);
+  text.BeginObject();
+  for (auto it = rest.begin(); it != rest.end(); ++it) {
+    text.Key(it.key());
+    if (it.key() != "elements") {
+      text.Value(it.value());
+      continue;
+    }
+    text.BeginArray();
+    for (const StoredElement& e : p.elements) WriteElement(e, text);
+    text.EndArray();
+  }
+  text.EndObject();
+  text.Raw("\n");
 }
 
 bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out, std::string* error)
@@ -340,8 +469,8 @@ bool LoadProjectFile(const std::string& path, const std::string& projectDir, Pro
 
 bool SaveProjectFile(const Project& project, const std::string& path, const std::string& projectDir, std::string* error)
 {
-  std::string text = ProjectToJson(project, projectDir).dump(1, '\t', false, json::error_handler_t::replace) + "\n";
-  return ReplaceFileContent(path, path + ".saving", text, error);
+  return ReplaceFileContent(path, path + ".saving",
+                            [&](std::ostream& out) { WriteProjectText(project, projectDir, out); }, error);
 }
 
 }  // namespace hostsim
