@@ -20,6 +20,31 @@ bool IsFile(const std::string& path)
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileStamp::operator==(const FileStamp& other) const
+{
+  return device == other.device && inode == other.inode && size == other.size && modified == other.modified &&
+         changed == other.changed;
+}
+
+FileStamp StampOf(const struct stat& st)
+{
+  FileStamp stamp;
+  stamp.device = static_cast<unsigned long long>(st.st_dev);
+  stamp.inode = static_cast<unsigned long long>(st.st_ino);
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  stamp.changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+bool StampOf(const std::string& path, FileStamp* stamp)
+{
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  *stamp = StampOf(st);
+  return true;
+}
+
 bool ReplaceFileContent(const std::string& path, const std::string& temporary, const std::string& text,
                         std::string* error)
 {

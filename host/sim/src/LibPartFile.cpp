@@ -50,6 +50,16 @@ std::string LibPartFileName(const std::string& name)
   return CutUtf8(safe, kMaxFileNameBytes - suffix.size()) + suffix;
 }
 
+bool WritesBackAsItIs(const LibPart& part)
+{
+  try {
+    for (const std::string* text : {&part.name, &part.ownUnID, &part.parentUnID}) (void)json(*text).dump();
+  } catch (const json::exception&) {
+    return false;
+  }
+  return true;
+}
+
 bool WriteLibPartFile(const LibPart& part, const std::string& path, std::string* error)
 {
   json head = {{"name", part.name},         {"type", part.type},

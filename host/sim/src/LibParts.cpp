@@ -213,7 +213,17 @@ GSErrCode LibPartSave(Host::Impl& host, API_LibPart* /*lp*/)
   host.Mark("libpart save " + open->part.name);
   if (GSErrCode err = host.faults.Check("libpart-save")) return err;
   std::string error;
-  if (!WriteLibPartFile(open->part, open->part.file, &error)) return APIERR_GENERAL;
+  if (!WriteLibPartFile(open->part, open->part.file, &error)) {
+    host.partStamps.erase(open->part.file);
+    return APIERR_GENERAL;
+  }
+  // Read back, the file gives this very part unless a text of its head is not
+  // UTF-8 (the file then holds the replacement characters).
+  FileStamp stamp;
+  if (WritesBackAsItIs(open->part) && StampOf(open->part.file, &stamp))
+    host.partStamps[open->part.file] = stamp;
+  else
+    host.partStamps.erase(open->part.file);
   bool replaced = false;
   for (auto it = host.parts.begin(); it != host.parts.end(); ++it)
     if (it->index == open->part.index || it->file == open->part.file) {
