@@ -66,8 +66,30 @@ void DrawRubberLine(const API_Coord3D& from, const API_Coord3D& to)
 
 }  // namespace
 
+void import_scenes::Keep(const import_object* record, Simple3dsScene scene)
+{
+  kept_.push_back({record, record->file, std::make_unique<Simple3dsScene>(std::move(scene))});
+}
+
+const Simple3dsScene* import_scenes::Find(const import_object* record) const
+{
+  for (const Kept& k : kept_)
+    if (k.record == record && k.file == record->file)
+      return k.scene.get();
+  return nullptr;
+}
+
+void import_scenes::Clear() { kept_.clear(); }
+
 int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D* box)
 {
+  return CalcBoundingBox(objects, count, box, nullptr);
+}
+
+int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D* box, import_scenes* scenes)
+{
+  if (scenes != nullptr)
+    scenes->Clear();
   *box = StartingExtents();
   for (unsigned int i = 0; i < count; ++i) {
     const import_object* object = objects[i];
@@ -88,6 +110,9 @@ int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D
         Extend(static_cast<double>(v.y), box->yMin, box->yMax);
         Extend(static_cast<double>(v.z), box->zMin, box->zMax);
       }
+    // The base map's record is drawn from its own reading of the file.
+    if (scenes != nullptr && object->category != import_category_basemap)
+      scenes->Keep(object, std::move(scene));
   }
   return 0;
 }
@@ -170,9 +195,13 @@ namespace {
 int PickOrigo(bool interactive, import_object** objects, unsigned int count, const ImportOptions& options)
 {
   API_Box3D box = {};
-  const int extents = CalcBoundingBox(const_cast<import_object const**>(objects), count, &box);
-  if (extents != 0)
+  const int extents =
+      CalcBoundingBox(const_cast<import_object const**>(objects), count, &box, options.scenes.get());
+  if (extents != 0) {
+    if (options.scenes)
+      options.scenes->Clear();
     return extents;
+  }
 
   const GS::Array<API_Coord> outline = ReadOutline(options.outline);
   API_Box3D plan = box;
