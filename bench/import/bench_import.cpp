@@ -1,4 +1,4 @@
-// bench_import [--runs N] [--unindexed] [--keep]
+// bench_import [--runs N] [--unindexed] [--without-terrain] [--baseline ADDON_DIR] [--keep]
 // bench_import --timeline FILE
 //
 // Writes the large delivery with make_large_delivery (indexed terrain tiles;
@@ -9,9 +9,15 @@
 // it prints every step's time, the part of it that the host spent in its own
 // functions (the library list, element creation, sections of library parts,
 // ...), the add-on's part, and the peak memory; then the median of each over
-// the runs. The host's own save of the project is reported apart. --keep
-// leaves the working folder (delivery, projects, timelines) in place.
-// --timeline prints the steps of a timeline that hostsim wrote before.
+// the runs. The host's own save of the project is reported apart.
+//
+// --without-terrain leaves the terrain (and so the mesh) out of the import.
+// --baseline runs another build of the add-on (an add-on folder, for example
+// of the previous commit) on the same delivery in the same host before each
+// run of this one, and prints per round the ratio baseline / this build of
+// the add-on's time outside the terrain mesh, then its median. --keep leaves the working folder (delivery, projects,
+// timelines) in place. --timeline prints the steps of a timeline that hostsim
+// wrote before.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -178,12 +184,14 @@ Figures Analyse(const std::vector<Event>& e, long processPeak)
   f.steps.push_back(Between(e, "base map", meshEnd, baseMapEnd));
   f.steps.push_back(Between(e, "geographic reference", baseMapEnd, menuEnd));
   f.steps.push_back(Between(e, "host: save of project.json", saveBegin, saveEnd));
+  f.steps.back().host = f.steps.back().wall;  // the host's own work, all of it
   f.command = Between(e, "whole import command", menuBegin, menuEnd);
   if (menuEnd < n)
     f.commandPeakKiB = e[menuEnd].peakKiB;
   if (saveEnd < n)
     f.savePeakKiB = e[saveEnd].peakKiB;
-  f.processPeakKiB = processPeak;
+  // The peak starts anew at the save, so the process's is the larger of the two.
+  f.processPeakKiB = std::max({f.commandPeakKiB, f.savePeakKiB, processPeak});
   return f;
 }
 
@@ -205,93 +213,72 @@ void PrintStep(const char* label, double wall, double host, bool found)
   std::printf("  %-32s %8.3f s   host %7.3f s   add-on %8.3f s\n", label, wall, host, wall - host);
 }
 
+// The command's time that is the add-on's own, without the terrain mesh.
+double AddOnOutsideMesh(const Figures& f)
+{
+  double mesh = 0.0;
+  for (const Step& s : f.steps)
+    if (s.name == "terrain mesh" && s.found)
+      mesh = s.wall - s.host;
+  return f.command.wall - f.command.host - mesh;
+}
+
 void Print(const Figures& f)
 {
   for (const Step& s : f.steps)
     PrintStep(s.name.c_str(), s.wall, s.host, s.found);
   PrintStep(f.command.name.c_str(), f.command.wall, f.command.host, f.command.found);
+  std::printf("  add-on outside the terrain mesh: %.3f s\n", AddOnOutsideMesh(f));
   std::printf("  peak memory: command %.0f MiB, save %.0f MiB, whole process %.0f MiB\n", f.commandPeakKiB / 1024.0,
               f.savePeakKiB / 1024.0, f.processPeakKiB / 1024.0);
 }
 
-std::string ImportScript(const std::string& archive)
+std::string ImportScript(const std::string& archive, bool terrain)
 {
-  // The shipped settings leave the fences (column 5) and the objects (6) out.
+  // The shipped settings leave the fences (column 5) and the objects (6) out;
+  // column 2 is the terrain.
   return "{\"steps\": [\n"
          "  {\"dialog\": 32501, \"actions\": [{\"click\": 15}]},\n"
          "  {\"file\": \"" + archive + "\"},\n"
-         "  {\"dialog\": 32501, \"actions\": [{\"list\": 14, \"row\": 1, \"column\": 5}, "
+         "  {\"dialog\": 32501, \"actions\": [" +
+         std::string(terrain ? "" : "{\"list\": 14, \"row\": 1, \"column\": 2}, ") +
+         "{\"list\": 14, \"row\": 1, \"column\": 5}, "
          "{\"list\": 14, \"row\": 1, \"column\": 6}, {\"click\": 1}]},\n"
          "  {\"dialog\": 32508, \"actions\": [{\"click\": 1}]}\n"
          "]}\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-  int runs = 3;
-  bool indexed = true;
+struct Options {
+  std::string root;
+  std::string archive;
+  bool terrain = true;
   bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--unindexed") == 0)
-      indexed = false;
-    else if (std::strcmp(argv[i], "--keep") == 0)
-      keep = true;
-    else if (std::strcmp(argv[i], "--timeline") == 0 && i + 1 == argc - 1) {
-      Print(Analyse(ReadTimeline(argv[i + 1]), 0));
-      return 0;
-    }
-    else {
-      std::fprintf(stderr, "usage: bench_import [--runs N] [--unindexed] [--keep] | --timeline FILE\n");
-      return 2;
-    }
-  }
-  char pattern[] = "/tmp/bench-import-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) {
-    std::perror("bench_import: mkdtemp");
-    return 1;
-  }
-  const std::string root = pattern;
-  const std::string archive = root + "/Storby.zip";
+};
 
-  std::vector<std::string> tool = {LARGE_DELIVERY_TOOL};
-  if (!indexed)
-    tool.push_back("--unindexed");
-  tool.push_back(archive);
-  const Run made = RunProgram(tool, root + "/tool.out");
-  if (made.exitCode != 0) {
-    std::fprintf(stderr, "bench_import: make_large_delivery failed\n");
-    return 1;
+// One import into a fresh project; false when hostsim failed.
+bool ImportOnce(const Options& o, const std::string& addon, const std::string& dir, Figures* figures)
+{
+  fs::create_directories(dir);
+  std::ofstream(dir + "/import.json") << ImportScript(o.archive, o.terrain);
+  const Run run = RunProgram({HOSTSIM_PROGRAM, "--addon", addon, "--machine", dir + "/machine", "--project",
+                              dir + "/project", "--script", dir + "/import.json", "--timeline", dir + "/timeline.txt",
+                              "--menu", "32502"},
+                             dir + "/hostsim.out");
+  if (run.exitCode != 0) {
+    std::fprintf(stderr, "bench_import: hostsim ended with %d (see %s)\n", run.exitCode, dir.c_str());
+    return false;
   }
-  std::printf("large delivery (%s terrain) written in %.1f s: %s\n", indexed ? "indexed" : "un-indexed",
-              made.wallSeconds, archive.c_str());
+  *figures = Analyse(ReadTimeline(dir + "/timeline.txt"), 0);
+  std::printf("%s (hostsim %.1f s):\n", dir.substr(o.root.size() + 1).c_str(), run.wallSeconds);
+  Print(*figures);
+  std::fflush(stdout);
+  if (!o.keep)
+    fs::remove_all(dir + "/project");
+  return true;
+}
 
-  std::vector<Figures> all;
-  for (int r = 1; r <= runs; ++r) {
-    const std::string dir = root + "/run" + std::to_string(r);
-    fs::create_directories(dir);
-    std::ofstream(dir + "/import.json") << ImportScript(archive);
-    const Run run = RunProgram({HOSTSIM_PROGRAM, "--addon", std::string(TOLVANE_ADDONS) + "/AC26/Tolvane", "--machine",
-                                dir + "/machine", "--project", dir + "/project", "--script", dir + "/import.json",
-                                "--timeline", dir + "/timeline.txt", "--menu", "32502"},
-                               dir + "/hostsim.out");
-    if (run.exitCode != 0) {
-      std::fprintf(stderr, "bench_import: hostsim ended with %d (see %s)\n", run.exitCode, dir.c_str());
-      return 1;
-    }
-    const Figures f = Analyse(ReadTimeline(dir + "/timeline.txt"), run.maxRssKiB);
-    std::printf("run %d (hostsim %.1f s):\n", r, run.wallSeconds);
-    Print(f);
-    std::fflush(stdout);
-    all.push_back(f);
-    if (!keep)
-      fs::remove_all(dir + "/project");
-  }
-
-  std::printf("median of %d runs:\n", runs);
+Figures MedianOf(const std::vector<Figures>& all)
+{
   Figures median = all.front();
   for (std::size_t s = 0; s < median.steps.size(); ++s) {
     std::vector<double> wall, host;
@@ -315,11 +302,89 @@ int main(int argc, char** argv)
   median.commandPeakKiB = static_cast<long>(Median(commandPeak));
   median.savePeakKiB = static_cast<long>(Median(savePeak));
   median.processPeakKiB = static_cast<long>(Median(processPeak));
-  Print(median);
+  return median;
+}
 
-  if (!keep)
-    fs::remove_all(root);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  int runs = 3;
+  bool indexed = true;
+  Options o;
+  std::string baseline;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--unindexed") == 0)
+      indexed = false;
+    else if (std::strcmp(argv[i], "--without-terrain") == 0)
+      o.terrain = false;
+    else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc)
+      baseline = argv[++i];
+    else if (std::strcmp(argv[i], "--keep") == 0)
+      o.keep = true;
+    else if (std::strcmp(argv[i], "--timeline") == 0 && i + 1 == argc - 1) {
+      Print(Analyse(ReadTimeline(argv[i + 1]), 0));
+      return 0;
+    } else {
+      std::fprintf(stderr,
+                   "usage: bench_import [--runs N] [--unindexed] [--without-terrain] [--baseline ADDON_DIR] [--keep]\n"
+                   "       bench_import --timeline FILE\n");
+      return 2;
+    }
+  }
+  char pattern[] = "/tmp/bench-import-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) {
+    std::perror("bench_import: mkdtemp");
+    return 1;
+  }
+  o.root = pattern;
+  o.archive = o.root + "/Storby.zip";
+
+  std::vector<std::string> tool = {LARGE_DELIVERY_TOOL};
+  if (!indexed)
+    tool.push_back("--unindexed");
+  tool.push_back(o.archive);
+  const Run made = RunProgram(tool, o.root + "/tool.out");
+  if (made.exitCode != 0) {
+    std::fprintf(stderr, "bench_import: make_large_delivery failed\n");
+    return 1;
+  }
+  std::printf("large delivery (%s terrain%s) written in %.1f s: %s\n", indexed ? "indexed" : "un-indexed",
+              o.terrain ? "" : ", imported without the terrain", made.wallSeconds, o.archive.c_str());
+
+  const std::string ours = std::string(TOLVANE_ADDONS) + "/AC26/Tolvane";
+  std::vector<Figures> mine, theirs;
+  std::vector<double> addOnRatios;
+  for (int r = 1; r <= runs; ++r) {
+    Figures f;
+    if (!baseline.empty()) {
+      if (!ImportOnce(o, baseline, o.root + "/baseline" + std::to_string(r), &f))
+        return 1;
+      theirs.push_back(f);
+    }
+    if (!ImportOnce(o, ours, o.root + "/run" + std::to_string(r), &f))
+      return 1;
+    mine.push_back(f);
+    if (!baseline.empty()) {
+      addOnRatios.push_back(AddOnOutsideMesh(theirs.back()) / AddOnOutsideMesh(f));
+      std::printf("round %d: baseline / this build: add-on outside the mesh %.2fx\n", r, addOnRatios.back());
+    }
+  }
+
+  if (!baseline.empty()) {
+    std::printf("baseline, median of %d runs:\n", runs);
+    Print(MedianOf(theirs));
+  }
+  std::printf("this build, median of %d runs:\n", runs);
+  Print(MedianOf(mine));
+  if (!baseline.empty())
+    std::printf("median ratio baseline / this build: add-on outside the mesh %.2fx\n", Median(addOnRatios));
+
+  if (!o.keep)
+    fs::remove_all(o.root);
   else
-    std::printf("kept: %s\n", root.c_str());
+    std::printf("kept: %s\n", o.root.c_str());
   return 0;
 }
