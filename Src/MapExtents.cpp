@@ -56,6 +56,19 @@ void Axis(double minimum, double maximum, double& storedMinimum, UInt64& size)
   size = extent >= 18446744073709551616.0 ? UINT64_MAX : static_cast<UInt64>(extent);
 }
 
+// False when the 3DS reader would take the bytes for an empty scene without
+// a fault: they are too short for a chunk or do not begin with a top chunk
+// (0x4D4D or 0x3D3D); the reader refuses data beyond 32-bit positions.
+bool MayHoldScene(const std::vector<unsigned char>& bytes)
+{
+  if (bytes.size() > 0xFFFFFFFFull)
+    return true;
+  if (bytes.size() < 6)
+    return false;
+  const unsigned id = bytes[0] | (bytes[1] << 8);
+  return id == 0x4D4D || id == 0x3D3D;
+}
+
 void DrawRubberLine(const API_Coord3D& from, const API_Coord3D& to)
 {
   API_RubberLineType line = {};
@@ -99,6 +112,10 @@ int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D
       ReportFile("Error: 3DS File (%s) not found!", object->file);
       return read;
     }
+    // The base map is a DXF file: read whole, so that one which cannot be read
+    // fails the extents, but parsed only when its bytes could be a 3DS scene.
+    if (object->category == import_category_basemap && !MayHoldScene(bytes))
+      continue;
     Simple3dsScene scene;
     if (!Simple3ds::LoadSceneFromMemory(scene, bytes)) {
       ReportFile("Error while parsing 3DS File (%s)!", object->file);

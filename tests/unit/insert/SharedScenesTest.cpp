@@ -90,3 +90,34 @@ TEST_F(SharedScenes, TheInsertionDoesNotReadAgainWhatTheExtentsRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The base map adds no heights unless its bytes are a 3DS scene after all, as
+// the 3DS reader would read them; one that cannot be read fails the extents.
+TEST_F(SharedScenes, TheBaseMapIsReadButGivesHeightsOnlyAsA3dsScene)
+{
+  WriteScene(CategoryFile("Terreng.3ds"), Slope(0, 0, 100, 80, 10, 20));
+  Record(0, CategoryFile("Terreng.3ds"));
+  import_object* baseMap = Record(import_category_basemap, BaseMapFile());
+  API_Box3D box = {};
+  for (const std::string& dxf : {std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"),
+                                 std::string("MM"), std::string("==\r\n"), std::string()}) {
+    WriteFile(BaseMapFile(), dxf);
+    ASSERT_EQ(CalcBoundingBox(const_cast<import_object const**>(Records()), RecordCount(), &box), 0) << dxf;
+    EXPECT_EQ(box.zMin, 10.0) << dxf;
+    EXPECT_EQ(box.zMax, 20.0) << dxf;
+  }
+  WriteScene(BaseMapFile(), Slope(0, 0, 1, 1, -5, 50));
+  ASSERT_EQ(CalcBoundingBox(const_cast<import_object const**>(Records()), RecordCount(), &box), 0);
+  EXPECT_EQ(box.zMin, -5.0);
+  EXPECT_EQ(box.zMax, 50.0);
+  WriteFile(BaseMapFile(), TruncatedVertexList());
+  TakeReports();
+  ASSERT_EQ(CalcBoundingBox(const_cast<import_object const**>(Records()), RecordCount(), &box), 0);
+  EXPECT_EQ(TakeReports(), std::vector<std::string>{"Error while parsing 3DS File (" + BaseMapFile() + ")!"});
+  baseMap->file = Loc(BaseMapFile() + ".gone");
+  EXPECT_NE(CalcBoundingBox(const_cast<import_object const**>(Records()), RecordCount(), &box), 0);
+}
+
+}  // namespace
