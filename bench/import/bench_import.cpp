@@ -166,9 +166,13 @@ Figures Analyse(const std::vector<Event>& e, long processPeak)
   const std::size_t objectsBegin = Find(e, firstPart, "undo begin Placing TOLVANE elements");
   const std::size_t lastSave = FindLast(e, objectsBegin, "libpart save ");
   const std::size_t objectsEnd = Find(e, objectsBegin, "undo end Placing TOLVANE elements");
-  const std::size_t meshBegin = Find(e, objectsEnd, "undo begin Placing TOLVANE mesh elements");
+  const std::size_t librariesBegin = Find(e, objectsEnd, "libraries set begin");
+  const std::size_t librariesEnd = Find(e, librariesBegin, "libraries set end");
+  const std::size_t meshBegin = Find(e, librariesEnd, "undo begin Placing TOLVANE mesh elements");
   const std::size_t meshEnd = Find(e, meshBegin, "undo end Placing TOLVANE mesh elements");
-  const std::size_t baseMapEnd = Find(e, meshEnd, "undo end Placing TOLVANE elements");
+  // Without a terrain there is no mesh: the base map follows the library list.
+  const std::size_t baseMapBegin = meshEnd < n ? meshEnd : librariesEnd;
+  const std::size_t baseMapEnd = Find(e, baseMapBegin, "undo end Placing TOLVANE elements");
   const std::size_t menuEnd = Find(e, menuBegin, "menu end 32502");
   const std::size_t saveBegin = Find(e, menuEnd, "save begin");
   const std::size_t saveEnd = Find(e, saveBegin, "save end");
@@ -179,9 +183,9 @@ Figures Analyse(const std::vector<Event>& e, long processPeak)
   f.steps.push_back(Between(e, "orthophoto material", geoEnd, firstPart));
   f.steps.push_back(Between(e, "library parts (GDL)", firstPart, lastSave));
   f.steps.push_back(Between(e, "objects placed", lastSave, objectsEnd));
-  f.steps.push_back(Between(e, "library list set", objectsEnd, meshBegin));
+  f.steps.push_back(Between(e, "library list set", librariesBegin, librariesEnd));
   f.steps.push_back(Between(e, "terrain mesh", meshBegin, meshEnd));
-  f.steps.push_back(Between(e, "base map", meshEnd, baseMapEnd));
+  f.steps.push_back(Between(e, "base map", baseMapBegin, baseMapEnd));
   f.steps.push_back(Between(e, "geographic reference", baseMapEnd, menuEnd));
   f.steps.push_back(Between(e, "host: save of project.json", saveBegin, saveEnd));
   f.steps.back().host = f.steps.back().wall;  // the host's own work, all of it
@@ -353,6 +357,7 @@ int main(int argc, char** argv)
   }
   std::printf("large delivery (%s terrain%s) written in %.1f s: %s\n", indexed ? "indexed" : "un-indexed",
               o.terrain ? "" : ", imported without the terrain", made.wallSeconds, o.archive.c_str());
+  std::fflush(stdout);
 
   const std::string ours = std::string(TOLVANE_ADDONS) + "/AC26/Tolvane";
   std::vector<Figures> mine, theirs;

@@ -176,8 +176,10 @@ GSErrCode SetLibraries(Host::Impl& host, const GS::Array<API_LibraryInfo>* libra
     entry.readOnly = info.readOnly;
     list.push_back(entry);
   }
+  host.Mark("libraries set begin");
   host.project.libraries = list;
   ScanLibraries(host);   // the project's embedded library always stays
+  host.Mark("libraries set end");
   return NoError;
 }
 
