@@ -99,7 +99,7 @@ bool Host::Start(std::string* error, StartFailure* failure)
   h.options.machineDir = AbsolutePath(h.options.machineDir);
   h.options.projectDir = AbsolutePath(h.options.projectDir);
 
-  if (!h.options.timelineFile.empty() && !h.timeline) h.timeline = std::make_unique<Timeline>();
+  if (!h.options.timelineFile.empty() && !h.timeline) h.timeline = std::make_unique<Timeline>(h.options.timelineFile);
   h.Mark("project load begin");
   std::ifstream existing(h.ProjectFile());
   if (existing.good()) {
@@ -352,7 +352,7 @@ bool Host::Stop(std::string* error)
   h.Mark("save end");
   if (h.timeline) {
     std::string why;
-    if (!h.timeline->Write(h.options.timelineFile, &why)) std::cerr << "hostsim: " << why << "\n";
+    if (!h.timeline->Finish(&why)) std::cerr << "hostsim: " << why << "\n";
     h.timeline.reset();
   }
   FrameworkHost::InstallUIDriver(nullptr);

@@ -1,7 +1,7 @@
 #include "Timeline.hpp"
 
 #include <cstdio>
-#include <fstream>
+#include <map>
 
 namespace hostsim {
 
@@ -22,14 +22,30 @@ long PeakResidentKiB()
 
 }  // namespace
 
-Timeline::Timeline() : start_(std::chrono::steady_clock::now()) {}
+Timeline::Timeline(const std::string& path)
+    : path_(path), file_(std::fopen(path.c_str(), "w")), start_(std::chrono::steady_clock::now())
+{
+}
+
+Timeline::~Timeline()
+{
+  if (file_ != nullptr) std::fclose(file_);
+}
 
 double Timeline::Now() const
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void Timeline::Mark(const std::string& event) { events_.push_back({Now(), PeakResidentKiB(), hostSeconds_, event}); }
+void Timeline::Mark(const std::string& event)
+{
+  if (file_ == nullptr) return;
+  std::fprintf(file_, "%.6f\t%ld\t%.6f\t", Now(), PeakResidentKiB(), hostSeconds_);
+  // One event a line: a line end inside an output line is written as a space.
+  for (char c : event) std::fputc(c == '\n' || c == '\r' ? ' ' : c, file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+}
 
 void Timeline::ResetPeak()
 {
@@ -48,27 +64,24 @@ void Timeline::AddHostTime(const char* slot, double seconds)
   hostSeconds_ += seconds;
 }
 
-bool Timeline::Write(const std::string& path, std::string* error) const
+bool Timeline::Finish(std::string* error)
 {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  char number[64];
-  for (const Event& e : events_) {
-    std::snprintf(number, sizeof number, "%.6f\t%ld\t%.6f\t", e.seconds, e.peakKiB, e.hostSeconds);
-    out << number;
-    // One event a line: a line end inside an output line is written as a space.
-    for (char c : e.text) out << (c == '\n' || c == '\r' ? ' ' : c);
-    out << '\n';
+  bool ok = file_ != nullptr;
+  if (ok) {
+    std::map<std::string, Slot> byName;
+    for (const auto& entry : slots_) {
+      Slot& s = byName[entry.first];
+      s.calls += entry.second.calls;
+      s.seconds += entry.second.seconds;
+    }
+    for (const auto& entry : byName)
+      std::fprintf(file_, "slot\t%s\t%ld\t%.6f\n", entry.first.c_str(), entry.second.calls, entry.second.seconds);
+    ok = std::ferror(file_) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
   }
-  for (const auto& entry : slots_) {
-    std::snprintf(number, sizeof number, "\t%ld\t%.6f\n", entry.second.calls, entry.second.seconds);
-    out << "slot\t" << entry.first << number;
-  }
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write the timeline " + path;
-    return false;
-  }
-  return true;
+  if (!ok && error) *error = "cannot write the timeline " + path_;
+  return ok;
 }
 
 HostCallTimer::HostCallTimer(Timeline* timeline, const char* slot) : timeline_(timeline), slot_(slot)

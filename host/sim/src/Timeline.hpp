@@ -2,11 +2,13 @@
 // lines, undoable commands, library parts, the library list, the project's
 // load and save) with the process's peak memory at each, and the time spent
 // inside each of the host's functions that the add-on called (the host's own
-// work, apart from the add-on's). Kept in memory and written at the end, so
-// that keeping it costs the run next to nothing.
+// work, apart from the add-on's). Each event is written when it happens (a
+// run that is stopped keeps what came before), the times of the host's
+// functions at the end.
 #pragma once
 #include <chrono>
-#include <map>
+#include <cstdio>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -14,31 +16,34 @@ namespace hostsim {
 
 class Timeline {
 public:
-  Timeline();
+  explicit Timeline(const std::string& path);
+  ~Timeline();
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
   // An event now, with the peak resident memory so far.
   void Mark(const std::string& event);
   // Starts the peak memory anew (what follows is measured on its own).
   void ResetPeak();
+  // `slot` is a name that lives as long as the program (a literal).
   void AddHostTime(const char* slot, double seconds);
   double Now() const;
-  // Lines "SECONDS<TAB>PEAK_KIB<TAB>HOST_SECONDS<TAB>EVENT" (HOST_SECONDS: the
-  // host's own time so far), then "slot<TAB>NAME<TAB>CALLS<TAB>SECONDS".
-  bool Write(const std::string& path, std::string* error) const;
+  // The events are lines "SECONDS<TAB>PEAK_KIB<TAB>HOST_SECONDS<TAB>EVENT"
+  // (HOST_SECONDS: the host's own time so far); Finish adds the lines
+  // "slot<TAB>NAME<TAB>CALLS<TAB>SECONDS" and closes the file. False when the
+  // file could not be written.
+  bool Finish(std::string* error);
 
 private:
-  struct Event {
-    double seconds;
-    long peakKiB;
-    double hostSeconds;
-    std::string text;
-  };
   struct Slot {
     long calls = 0;
     double seconds = 0.0;
   };
+  std::string path_;
+  std::FILE* file_ = nullptr;
   std::chrono::steady_clock::time_point start_;
-  std::vector<Event> events_;
-  std::map<std::string, Slot> slots_;
+  // By the name's address: a host function can be called millions of times
+  // (a section written row by row), so its timing must cost next to nothing.
+  std::unordered_map<const char*, Slot> slots_;
   double hostSeconds_ = 0.0;
 };
 
