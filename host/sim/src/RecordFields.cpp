@@ -208,8 +208,11 @@ const std::vector<const Field*>& NameOrder(const std::vector<Field>* fields)
   if (found != orders.end()) return found->second;
   std::vector<const Field*> order;
   for (const Field& f : *fields) order.push_back(&f);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Field* a, const Field* b) { return std::strcmp(a->name, b->name) < 0; });
+  // Fields of one name stay in table order (the table's addresses ascend).
+  std::sort(order.begin(), order.end(), [](const Field* a, const Field* b) {
+    const int byName = std::strcmp(a->name, b->name);
+    return byName != 0 ? byName < 0 : a < b;
+  });
   std::vector<const Field*> unique;
   for (std::size_t i = 0; i < order.size(); ++i)
     if (i + 1 == order.size() || std::strcmp(order[i]->name, order[i + 1]->name) != 0) unique.push_back(order[i]);
