@@ -22,6 +22,20 @@ namespace {
 constexpr int kFormat = 1;
 
 json Num(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
+
+// j.value(key, fallback) without the copy that value() makes: the member
+// itself, or the fallback; like value(), it throws for a j that is no object.
+const json& Member(const json& j, const char* key, const json& fallback)
+{
+  if (!j.is_object()) (void)j.value(key, fallback);
+  const auto it = j.find(key);
+  return it != j.end() ? *it : fallback;
+}
+
+const json kNullValue;
+const json kEmptyArray = json::array();
+const json kEmptyObject = json::object();
+
 double NumFrom(const json& j, double fallback = 0.0)
 {
   if (j.is_number()) return j.get<double>();
@@ -67,19 +81,19 @@ StoredMemo MemoFromJson(const json& j)
 {
   StoredMemo m;
   if (!j.is_object()) return m;
-  m.coords = ListFromJson<API_Coord>(j.value("coords", json()), CoordFrom);
-  m.pends = ListFromJson<Int32>(j.value("pends", json()), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
-  m.parcs = ListFromJson<API_PolyArc>(j.value("parcs", json()), [](const json& v) {
+  m.coords = ListFromJson<API_Coord>(Member(j, "coords", kNullValue), CoordFrom);
+  m.pends = ListFromJson<Int32>(Member(j, "pends", kNullValue), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
+  m.parcs = ListFromJson<API_PolyArc>(Member(j, "parcs", kNullValue), [](const json& v) {
     return API_PolyArc{v.value("begIndex", 0), v.value("endIndex", 0), NumFrom(v.value("arcAngle", json(0)))};
   });
-  m.vertexIDs = ListFromJson<UInt32>(j.value("vertexIDs", json()), [](const json& v) { return v.is_number() ? v.get<UInt32>() : 0u; });
-  m.meshPolyZ = ListFromJson<double>(j.value("meshPolyZ", json()), [](const json& v) { return NumFrom(v); });
-  m.meshLevelCoords = ListFromJson<API_MeshLevelCoord>(j.value("meshLevelCoords", json()), [](const json& v) {
+  m.vertexIDs = ListFromJson<UInt32>(Member(j, "vertexIDs", kNullValue), [](const json& v) { return v.is_number() ? v.get<UInt32>() : 0u; });
+  m.meshPolyZ = ListFromJson<double>(Member(j, "meshPolyZ", kNullValue), [](const json& v) { return NumFrom(v); });
+  m.meshLevelCoords = ListFromJson<API_MeshLevelCoord>(Member(j, "meshLevelCoords", kNullValue), [](const json& v) {
     API_MeshLevelCoord c = {};
     if (v.is_array() && v.size() == 4) c = {{NumFrom(v[0]), NumFrom(v[1]), NumFrom(v[2])}, v[3].is_number() ? v[3].get<Int32>() : 0};
     return c;
   });
-  m.meshLevelEnds = ListFromJson<Int32>(j.value("meshLevelEnds", json()), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
+  m.meshLevelEnds = ListFromJson<Int32>(Member(j, "meshLevelEnds", kNullValue), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
   if (j.contains("params")) {
     std::vector<Parameter> params;
     if (ParamsFromJson(j["params"], &params)) m.params = params;
@@ -92,10 +106,10 @@ StoredElement ElementFromJson(const json& j)
 {
   StoredElement e;
   std::memset(&e.record, 0, sizeof e.record);
-  ElementHeaderFromJson(j.value("header", json::object()), &e.record.header);
+  ElementHeaderFromJson(Member(j, "header", kEmptyObject), &e.record.header);
   e.record.object.sectType = e.record.header.typeID;
-  ElementSettingsFromJson(j.value("settings", json::object()), &e.record);
-  e.memo = MemoFromJson(j.value("memo", json::object()));
+  ElementSettingsFromJson(Member(j, "settings", kEmptyObject), &e.record);
+  e.memo = MemoFromJson(Member(j, "memo", kEmptyObject));
   e.undoStep = j.value("undoStep", json(nullptr)).is_number() ? j["undoStep"].get<Int32>() : kNoUndoStep;
   e.libPartName = j.value("libPart", std::string());
   return e;
@@ -348,7 +362,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
   };
   if (!j.is_object() || j.value("format", 0) != kFormat) return fail("not a project of this host");
   Project p;
-  const json attributes = j.value("attributes", json::object());
+  const json& attributes = Member(j, "attributes", kEmptyObject);
   for (Int32 type = API_PenID; type <= API_LastAttrType; ++type) {
     auto it = attributes.find(AttributeTypeName(type));
     if (it == attributes.end() || !it->is_array()) continue;
@@ -361,29 +375,29 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
       StringToCharField(item.value("name", std::string()), a.record.header.name, sizeof a.record.header.name);
       GuidFromText(item.value("guid", std::string()), &a.record.header.guid);
       a.record.header.flags = item.value("flags", 0u);
-      AttributeValuesFromJson(item.value("values", json::object()), &a.record);
+      AttributeValuesFromJson(Member(item, "values", kEmptyObject), &a.record);
       a.textureFile = Absolute(item.value("textureFile", std::string()), projectDir);
       a.deleted = item.value("deleted", false);
       a.undoStep = item.value("undoStep", json(nullptr)).is_number() ? item["undoStep"].get<Int32>() : kNoUndoStep;
       list.push_back(a);
     }
   }
-  for (const json& e : j.value("elements", json::array())) p.elements.push_back(ElementFromJson(e));
+  for (const json& e : Member(j, "elements", kEmptyArray)) p.elements.push_back(ElementFromJson(e));
   FillElementDefaults(p);
-  const json defaults = j.value("elementDefaults", json::object());
+  const json& defaults = Member(j, "elementDefaults", kEmptyObject);
   for (auto& entry : p.elementDefaults) {
     auto it = defaults.find(ElementTypeName(entry.first));
     if (it != defaults.end()) entry.second = ElementFromJson(*it);
   }
-  for (const json& s : j.value("undoSteps", json::array())) {
+  for (const json& s : Member(j, "undoSteps", kEmptyArray)) {
     UndoStep step;
     step.name = s.value("name", std::string());
     step.result = s.value("result", 0);
-    for (const json& c : s.value("created", json::array()))
+    for (const json& c : Member(s, "created", kEmptyArray))
       if (c.is_string()) step.created.push_back(c.get<std::string>());
     p.undoSteps.push_back(step);
   }
-  for (const json& l : j.value("libraries", json::array())) {
+  for (const json& l : Member(j, "libraries", kEmptyArray)) {
     LibraryEntry entry;
     entry.path = Absolute(l.value("path", std::string()), projectDir);
     entry.name = l.value("name", std::string());
@@ -391,7 +405,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
     entry.readOnly = l.value("readOnly", false);
     if (!entry.path.empty()) p.libraries.push_back(entry);
   }
-  for (const json& s : j.value("stories", json::array())) {
+  for (const json& s : Member(j, "stories", kEmptyArray)) {
     Story story;
     story.index = static_cast<Int16>(s.value("index", 0));
     story.level = NumFrom(s.value("level", json(0.0)));
@@ -405,7 +419,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
     p.stories.push_back(ground);
   }
   p.currentStory = static_cast<Int16>(j.value("currentStory", 0));
-  const json g = j.value("geolocation", json::object());
+  const json& g = Member(j, "geolocation", kEmptyObject);
   GeoLocation& geo = p.geo;
   geo.place.longitude = NumFrom(g.value("longitude", json(0.0)));
   geo.place.latitude = NumFrom(g.value("latitude", json(0.0)));
@@ -424,11 +438,11 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
   geo.scale = NumFrom(g.value("scale", json(1.0)));
   geo.xAxisAbscissa = NumFrom(g.value("xAxisAbscissa", json(1.0)));
   geo.xAxisOrdinate = NumFrom(g.value("xAxisOrdinate", json(0.0)));
-  for (const json& r : j.value("reportLog", json::array())) p.reports.push_back({r.value("text", std::string()), r.value("alert", false)});
-  for (const json& d : j.value("debugLog", json::array()))
+  for (const json& r : Member(j, "reportLog", kEmptyArray)) p.reports.push_back({r.value("text", std::string()), r.value("alert", false)});
+  for (const json& d : Member(j, "debugLog", kEmptyArray))
     if (d.is_string()) p.debugLog.push_back(d.get<std::string>());
   p.beeps = j.value("beeps", Int64(0));
-  for (const json& c : j.value("libraryPartLog", json::array())) {
+  for (const json& c : Member(j, "libraryPartLog", kEmptyArray)) {
     LibPartCreation log;
     log.name = c.value("name", std::string());
     log.file = Absolute(c.value("file", std::string()), projectDir);
@@ -438,7 +452,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
     log.undoStep = c.value("undoStep", json(nullptr)).is_number() ? c["undoStep"].get<Int32>() : kNoUndoStep;
     p.libPartLog.push_back(log);
   }
-  const json reg = j.value("regularization", json::object());
+  const json& reg = Member(j, "regularization", kEmptyObject);
   p.regularizedPieces = reg.value("pieces", Int64(0));
   p.releasedPieces = reg.value("released", Int64(0));
   *out = std::move(p);
