@@ -115,6 +115,20 @@ void CGDLCreator::AddRows(const char* const* rows, std::size_t count)
 int CGDLCreator::CreateLibpart(IO::Location file3ds, API_LibPart* libPart, API_Box3D* box, short pen,
                                short fillPen, short backPen, short fill, short surface)
 {
+  return CreateLibpartFrom(nullptr, file3ds, libPart, box, pen, fillPen, backPen, fill, surface);
+}
+
+int CGDLCreator::CreateLibpart(const Simple3dsScene& scene, IO::Location file3ds, API_LibPart* libPart,
+                               API_Box3D* box, short pen, short fillPen, short backPen, short fill, short surface)
+{
+  return CreateLibpartFrom(&scene, file3ds, libPart, box, pen, fillPen, backPen, fill, surface);
+}
+
+// The scene is read from the file when none is given.
+int CGDLCreator::CreateLibpartFrom(const Simple3dsScene* scene, IO::Location file3ds, API_LibPart* libPart,
+                                   API_Box3D* box, short pen, short fillPen, short backPen, short fill,
+                                   short surface)
+{
   SetStyle(pen, fillPen, backPen, fill, surface);
   m_3dsLocation = file3ds;
 
@@ -151,7 +165,7 @@ int CGDLCreator::CreateLibpart(IO::Location file3ds, API_LibPart* libPart, API_B
   int result = 0;
   try {
     int materialCount = 0;
-    result = Create3D(0, materialCount);
+    result = scene != nullptr ? Create3DFromScene(*scene, 0, materialCount) : Create3D(0, materialCount);
     if (result == 0)
       result = CreateParameters(&part, materialCount, 0, box);
     if (result == 0) {

@@ -74,6 +74,10 @@ public:
   // sections, else 2.
   int CreateLibpart(IO::Location file3ds, API_LibPart* libPart, API_Box3D* box, short pen, short fillPen,
                     short backPen, short fill, short surface);
+  // The same from the file's scene as the caller has already read it (the
+  // file itself is not read again).
+  int CreateLibpart(const Simple3dsScene& scene, IO::Location file3ds, API_LibPart* libPart, API_Box3D* box,
+                    short pen, short fillPen, short backPen, short fill, short surface);
 
   // Appends one row and the host's line end to the open section. The row and
   // its line end are cut to 994 bytes.
@@ -148,6 +152,8 @@ public:
 private:
   CGDLCreator();
 
+  int CreateLibpartFrom(const Simple3dsScene* scene, IO::Location file3ds, API_LibPart* libPart, API_Box3D* box,
+                        short pen, short fillPen, short backPen, short fill, short surface);
   void AddRowBytes(const char* row, std::size_t length);
   void AddRows(const char* const* rows, std::size_t count);
   void Write3DHeader();

@@ -56,6 +56,19 @@ void Axis(double minimum, double maximum, double& storedMinimum, UInt64& size)
   size = extent >= 18446744073709551616.0 ? UINT64_MAX : static_cast<UInt64>(extent);
 }
 
+// False when the 3DS reader would take the bytes for an empty scene without
+// a fault: they are too short for a chunk or do not begin with a top chunk
+// (0x4D4D or 0x3D3D); the reader refuses data beyond 32-bit positions.
+bool MayHoldScene(const std::vector<unsigned char>& bytes)
+{
+  if (bytes.size() > 0xFFFFFFFFull)
+    return true;
+  if (bytes.size() < 6)
+    return false;
+  const unsigned id = bytes[0] | (bytes[1] << 8);
+  return id == 0x4D4D || id == 0x3D3D;
+}
+
 void DrawRubberLine(const API_Coord3D& from, const API_Coord3D& to)
 {
   API_RubberLineType line = {};
@@ -66,8 +79,30 @@ void DrawRubberLine(const API_Coord3D& from, const API_Coord3D& to)
 
 }  // namespace
 
+void import_scenes::Keep(const import_object* record, Simple3dsScene scene)
+{
+  kept_.push_back({record, record->file, std::make_unique<Simple3dsScene>(std::move(scene))});
+}
+
+const Simple3dsScene* import_scenes::Find(const import_object* record) const
+{
+  for (const Kept& k : kept_)
+    if (k.record == record && k.file == record->file)
+      return k.scene.get();
+  return nullptr;
+}
+
+void import_scenes::Clear() { kept_.clear(); }
+
 int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D* box)
 {
+  return CalcBoundingBox(objects, count, box, nullptr);
+}
+
+int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D* box, import_scenes* scenes)
+{
+  if (scenes != nullptr)
+    scenes->Clear();
   *box = StartingExtents();
   for (unsigned int i = 0; i < count; ++i) {
     const import_object* object = objects[i];
@@ -77,6 +112,10 @@ int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D
       ReportFile("Error: 3DS File (%s) not found!", object->file);
       return read;
     }
+    // The base map is a DXF file: read whole, so that one which cannot be read
+    // fails the extents, but parsed only when its bytes could be a 3DS scene.
+    if (object->category == import_category_basemap && !MayHoldScene(bytes))
+      continue;
     Simple3dsScene scene;
     if (!Simple3ds::LoadSceneFromMemory(scene, bytes)) {
       ReportFile("Error while parsing 3DS File (%s)!", object->file);
@@ -88,6 +127,9 @@ int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D
         Extend(static_cast<double>(v.y), box->yMin, box->yMax);
         Extend(static_cast<double>(v.z), box->zMin, box->zMax);
       }
+    // The base map's record is drawn from its own reading of the file.
+    if (scenes != nullptr && object->category != import_category_basemap)
+      scenes->Keep(object, std::move(scene));
   }
   return 0;
 }
@@ -170,9 +212,13 @@ namespace {
 int PickOrigo(bool interactive, import_object** objects, unsigned int count, const ImportOptions& options)
 {
   API_Box3D box = {};
-  const int extents = CalcBoundingBox(const_cast<import_object const**>(objects), count, &box);
-  if (extents != 0)
+  const int extents =
+      CalcBoundingBox(const_cast<import_object const**>(objects), count, &box, options.scenes.get());
+  if (extents != 0) {
+    if (options.scenes)
+      options.scenes->Clear();
     return extents;
+  }
 
   const GS::Array<API_Coord> outline = ReadOutline(options.outline);
   API_Box3D plan = box;

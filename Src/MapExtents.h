@@ -2,9 +2,31 @@
 // from every vertex of the records' files, the plan extents from the site
 // outline, the origin and the rotation angle.
 #pragma once
+#include <memory>
+#include <vector>
 #include "ACAPinc.h"
 #include "GSRoot/Array.hpp"
 #include "import_object.h"
+#include "simple3ds.h"
+
+// The scenes of the category files as the extents read them, kept for the
+// insertion of the same import, so that each file is read and parsed once for
+// both. A record whose file the extents did not parse has none.
+class import_scenes {
+public:
+  void Keep(const import_object* record, Simple3dsScene scene);
+  // The scene of the record's file, or null.
+  const Simple3dsScene* Find(const import_object* record) const;
+  void Clear();
+
+private:
+  struct Kept {
+    const import_object* record;
+    IO::Location file;
+    std::unique_ptr<Simple3dsScene> scene;
+  };
+  std::vector<Kept> kept_;
+};
 
 // The origin picking. They outlive a command; every import sets rubber_pos and
 // rubber_angle to 0 before they are read.
@@ -20,6 +42,9 @@ extern Int32 pickStatus;          // 0 while the position is picked, then 1
 // not read); 0 after a file the 3DS reader rejects ("Error while parsing 3DS
 // File (%s)!", the records after it not read).
 int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D* box);
+// The same; every scene that it parses is kept in `scenes` (when not null),
+// which it empties first.
+int CalcBoundingBox(import_object const** objects, unsigned int count, API_Box3D* box, import_scenes* scenes);
 
 // Writes the placement fields of every record: the box's minima (y before x),
 // the position, the angle and the whole-unit sizes. An axis that holds no

@@ -5,6 +5,7 @@
 #include "CoordSystem.h"
 #include "GDLCreator.h"
 #include "GeolocalTag.h"
+#include "MapExtents.h"
 #include "OrthophotoMaterial.h"
 #include "SiteOutline.h"
 #include "import_map_objects.h"
@@ -128,8 +129,13 @@ int Insert(import_object** objects, unsigned int count, const ImportOptions& opt
     box.xMax = object->box_min_x + static_cast<double>(object->size_x);
     box.yMax = object->box_min_y + static_cast<double>(object->size_y);
     box.zMax = object->box_min_z + static_cast<double>(object->size_z);
-    CGDLCreator::GetInstance()->CreateLibpart(IO::Location(object->file), &part, &box, object->pen, object->fillpen,
-                                              object->bckgrnd, object->fill, object->surface);
+    const Simple3dsScene* scene = options.scenes ? options.scenes->Find(object) : nullptr;
+    if (scene != nullptr)
+      CGDLCreator::GetInstance()->CreateLibpart(*scene, IO::Location(object->file), &part, &box, object->pen,
+                                                object->fillpen, object->bckgrnd, object->fill, object->surface);
+    else
+      CGDLCreator::GetInstance()->CreateLibpart(IO::Location(object->file), &part, &box, object->pen,
+                                                object->fillpen, object->bckgrnd, object->fill, object->surface);
     if (object->category != kTerrain) {
       ObjectGenerationInfo entry;
       entry.libPart = part;
@@ -138,6 +144,10 @@ int Insert(import_object** objects, unsigned int count, const ImportOptions& opt
       objectList.Push(entry);
     }
   }
+
+  // The mesh and the base map read their files themselves.
+  if (options.scenes)
+    options.scenes->Clear();
 
   // 8. and 9. The objects, above the current story.
   const double storyLevel = CurrentStoryLevel();

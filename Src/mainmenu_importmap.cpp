@@ -10,6 +10,7 @@
 #include "DeliveryArchive.h"
 #include "FileSelect.h"
 #include "InputOutput/File.hpp"
+#include "MapExtents.h"
 #include "ProjectFileCheck.h"
 #include "Tolvane.h"
 #include "import_folder_scan.h"
@@ -186,6 +187,7 @@ void ImportChosenProject(import_folder_scan* t_scan, terrain_import_ini* t_confi
   const import_project_entry& project = *t_scan->cursor;
   options.project_name = GS::UniString(project.name, CC_UTF8);
   FindImportFiles(*t_scan->user_selection[0], &options);
+  options.scenes = std::make_shared<import_scenes>();
 
   if (import_map_pick_origo(false, t_scan->user_selection, t_scan->count, options) != NoError)
     return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "DG/DG.h"
 #include "GSRoot/UniString.hpp"
 #include "InputOutput/Folder.hpp"
@@ -6,6 +7,7 @@
 
 class import_folder_scan;
 class import_object;
+class import_scenes;
 class terrain_import_ini;
 struct import_project_entry;
 
@@ -22,6 +24,10 @@ public:
   IO::Location orthophoto;         // the orthophoto JPEG; empty when none was found
   GS::UniString project_name;      // the chosen project's folder name
   IO::Location local_origin_file;  // "Lokalt nullpunkt.txt"; empty when the project has none
+  // The category files' scenes that the extents read, for the insertion of the
+  // same import; shared by the copies of one import's options. Null: every
+  // step reads the files itself.
+  std::shared_ptr<import_scenes> scenes;
 };
 
 // The user data of the import command's dialogs.

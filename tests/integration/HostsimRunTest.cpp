@@ -1,7 +1,9 @@
 // hostsim as a program: loading, generations, menus, reports, the user's
 // script, the process locale, exit codes and `hostsim show`.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include "ProcessRun.hpp"
 
 using nlohmann::json;
@@ -212,6 +214,45 @@ TEST(Hostsim, TheOpenerItStartsIsTheStandIn)
   ASSERT_EQ(r.exitCode, 0) << r.err;
   json line = json::parse(ReadWholeFile(run.Machine() + "/opened.jsonl"), nullptr, false);
   EXPECT_EQ(line, json::array({"https://example.com/a b?x=1&y=\"2\";$HOME#top\nnext"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The timeline names the host's events in order, each with its time, the
+// peak memory and the host's own time so far, and ends with the time of each
+// host function that the add-on called.
+TEST(Hostsim, TheTimelineTellsTheEventsInOrderAndTheHostsOwnTime)
+{
+  HostRun run;
+  const std::string timeline = run.root / "timeline.txt";
+  ProcessResult r = run.Hostsim(TEST_ADDON_26, {"--timeline", timeline, "--menu", "32601", "--menu", "32602"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> events;
+  std::vector<std::string> slots;
+  double last = -1.0;
+  std::istringstream lines(ReadWholeFile(timeline));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("slot\t", 0) == 0) {
+      slots.push_back(line.substr(5, line.find('\t', 5) - 5));
+      continue;
+    }
+    std::istringstream fields(line);
+    double seconds = 0.0, host = 0.0;
+    long peak = 0;
+    ASSERT_TRUE(fields >> seconds >> peak >> host) << line;
+    EXPECT_GE(seconds, last);
+    EXPECT_GT(peak, 0);
+    EXPECT_GE(host, 0.0);
+    last = seconds;
+    events.push_back(line.substr(line.rfind('\t') + 1));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"project load begin", "project load end", "menu begin 32601",
+                                              "report: Hello from the test add-on", "menu end 32601",
+                                              "menu begin 32602", "alert: 2.50 and 7", "menu end 32602",
+                                              "save begin", "save end"}));
+  EXPECT_NE(std::find(slots.begin(), slots.end(), "report"), slots.end());
 }
 
 }  // namespace

@@ -2,207 +2,14 @@
 // text, CR LF line ends), in the coordinates of the models.
 #include <cmath>
 #include <string>
-#include "NumText.h"
+#include "DxfWriter.h"
 #include "SampleDelivery.h"
 
 namespace sample {
 namespace {
 
-class DxfOut {
-public:
-  void Group(int code, const std::string& value) { text_ += StrFormat("%3d\r\n", code) + value + "\r\n"; }
-  void Int(int code, int value) { Group(code, std::to_string(value)); }
-  void Real(int code, double value) { Group(code, StrFormat("%.3f", value)); }
-  void Point(int code, double x, double y, double z = 0.0)
-  {
-    Real(code, x);
-    Real(code + 10, y);
-    Real(code + 20, z);
-  }
-  // The start of an entity: its type, handle and layer.
-  void Entity(const std::string& type, const std::string& layer, const char* subclass)
-  {
-    Group(0, type);
-    Group(5, StrFormat("%X", handle_++));
-    Group(100, "AcDbEntity");
-    Group(8, layer);
-    Group(100, subclass);
-  }
-  std::string Take() { return std::move(text_); }
-
-private:
-  std::string text_;
-  unsigned handle_ = 0x100;
-};
-
-struct LayerDef {
-  const char* name;
-  int color;
-};
-
 const LayerDef kLayers[] = {{"0", 7},         {"Bygning", 1},    {"Vegkant", 8}, {"Gjerde", 30},
                             {"Vann", 5},      {"Vegetasjon", 3}, {"Tekst", 7},   {"VA", 4}};
-
-void Section(DxfOut& out, const char* name)
-{
-  out.Group(0, "SECTION");
-  out.Group(2, name);
-}
-
-void Header(DxfOut& out, const Town& town)
-{
-  Section(out, "HEADER");
-  out.Group(9, "$ACADVER");
-  out.Group(1, "AC1021");
-  out.Group(9, "$DWGCODEPAGE");
-  out.Group(3, "ANSI_1252");
-  out.Group(9, "$INSBASE");
-  out.Point(10, 0.0, 0.0);
-  out.Group(9, "$EXTMIN");
-  out.Point(10, town.xMin, town.yMin);
-  out.Group(9, "$EXTMAX");
-  out.Point(10, town.xMax, town.yMax);
-  out.Group(9, "$INSUNITS");
-  out.Int(70, 6);  // metres
-  out.Group(0, "ENDSEC");
-}
-
-void Table(DxfOut& out, const char* name, int count)
-{
-  out.Group(0, "TABLE");
-  out.Group(2, name);
-  out.Int(70, count);
-}
-
-void Tables(DxfOut& out)
-{
-  Section(out, "TABLES");
-  Table(out, "VPORT", 1);
-  out.Group(0, "VPORT");
-  out.Group(2, "*ACTIVE");
-  out.Int(70, 0);
-  out.Group(0, "ENDTAB");
-
-  Table(out, "LTYPE", 1);
-  out.Group(0, "LTYPE");
-  out.Group(2, "CONTINUOUS");
-  out.Int(70, 0);
-  out.Group(3, "Solid line");
-  out.Int(72, 65);
-  out.Int(73, 0);
-  out.Real(40, 0.0);
-  out.Group(0, "ENDTAB");
-
-  Table(out, "LAYER", static_cast<int>(sizeof kLayers / sizeof kLayers[0]));
-  for (const LayerDef& layer : kLayers) {
-    out.Group(0, "LAYER");
-    out.Group(2, layer.name);
-    out.Int(70, 0);
-    out.Int(62, layer.color);
-    out.Group(6, "CONTINUOUS");
-  }
-  out.Group(0, "ENDTAB");
-
-  Table(out, "STYLE", 1);
-  out.Group(0, "STYLE");
-  out.Group(2, "Standard");
-  out.Int(70, 0);
-  out.Real(40, 0.0);
-  out.Real(41, 1.0);
-  out.Real(50, 0.0);
-  out.Int(71, 0);
-  out.Real(42, 2.5);
-  out.Group(3, "arial.ttf");
-  out.Group(4, "");
-  out.Group(0, "ENDTAB");
-
-  Table(out, "APPID", 1);
-  out.Group(0, "APPID");
-  out.Group(2, "ACAD");
-  out.Int(70, 0);
-  out.Group(0, "ENDTAB");
-  out.Group(0, "ENDSEC");
-}
-
-void Line(DxfOut& out, const char* layer, double x1, double y1, double x2, double y2)
-{
-  out.Entity("LINE", layer, "AcDbLine");
-  out.Point(10, x1, y1);
-  out.Point(11, x2, y2);
-}
-
-void Circle(DxfOut& out, const char* layer, double x, double y, double radius, const char* type = "CIRCLE")
-{
-  out.Entity(type, layer, "AcDbCircle");
-  out.Point(10, x, y);
-  out.Real(40, radius);
-}
-
-// Angles in degrees, counter-clockwise from start to end.
-void Arc(DxfOut& out, const char* layer, double x, double y, double radius, double start, double end)
-{
-  Circle(out, layer, x, y, radius, "ARC");
-  out.Group(100, "AcDbArc");
-  out.Real(50, start);
-  out.Real(51, end);
-}
-
-void LwPolyline(DxfOut& out, const char* layer, const std::vector<Plan>& points, bool closed)
-{
-  out.Entity("LWPOLYLINE", layer, "AcDbPolyline");
-  out.Int(90, static_cast<int>(points.size()));
-  out.Int(70, closed ? 1 : 0);
-  out.Real(43, 0.0);
-  for (const Plan& p : points) {
-    out.Real(10, p.x);
-    out.Real(20, p.y);
-  }
-}
-
-// An old-style polyline: its vertices follow as records of their own, ended by SEQEND.
-void Polyline(DxfOut& out, const char* layer, const std::vector<Plan>& points)
-{
-  out.Entity("POLYLINE", layer, "AcDb2dPolyline");
-  out.Int(66, 1);
-  out.Point(10, 0.0, 0.0);
-  out.Int(70, 0);
-  for (const Plan& p : points) {
-    out.Entity("VERTEX", layer, "AcDbVertex");
-    out.Group(100, "AcDb2dVertex");
-    out.Point(10, p.x, p.y);
-    out.Int(70, 0);
-  }
-  out.Entity("SEQEND", layer, "AcDbEntity");
-}
-
-void Text(DxfOut& out, const Label& label)
-{
-  out.Entity("TEXT", "Tekst", "AcDbText");
-  out.Point(10, label.at.x, label.at.y);
-  out.Real(40, 2.5);
-  out.Group(1, label.text);
-  out.Real(50, label.angle);
-  out.Group(7, "Standard");
-  out.Group(100, "AcDbText");
-}
-
-// The manhole symbol: a lid and a cross, drawn around the insertion point.
-void Blocks(DxfOut& out)
-{
-  Section(out, "BLOCKS");
-  out.Group(0, "BLOCK");
-  out.Group(8, "VA");
-  out.Group(2, "KUM");
-  out.Int(70, 0);
-  out.Point(10, 0.0, 0.0);
-  out.Group(3, "KUM");
-  Circle(out, "VA", 0.0, 0.0, 0.6);
-  Line(out, "VA", -0.6, 0.0, 0.6, 0.0);
-  Line(out, "VA", 0.0, -0.6, 0.0, 0.6);
-  out.Group(0, "ENDBLK");
-  out.Group(8, "VA");
-  out.Group(0, "ENDSEC");
-}
 
 void Entities(DxfOut& out, const Town& town)
 {
@@ -238,14 +45,8 @@ void Entities(DxfOut& out, const Town& town)
     Circle(out, "Vegetasjon", t.at.x, t.at.y, t.crownRadius);
   for (const Label& label : town.labels)
     Text(out, label);
-  for (const Plan& p : town.manholes) {
-    out.Entity("INSERT", "VA", "AcDbBlockReference");
-    out.Group(2, "KUM");
-    out.Point(10, p.x, p.y);
-    out.Real(41, 1.0);
-    out.Real(42, 1.0);
-    out.Real(43, 1.0);
-  }
+  for (const Plan& p : town.manholes)
+    Manhole(out, p);
   out.Group(0, "ENDSEC");
 }
 
@@ -254,8 +55,8 @@ void Entities(DxfOut& out, const Town& town)
 std::string BaseMapDxf(const Town& town)
 {
   DxfOut out;
-  Header(out, town);
-  Tables(out);
+  Header(out, town.xMin, town.yMin, town.xMax, town.yMax);
+  Tables(out, kLayers, sizeof kLayers / sizeof kLayers[0]);
   Blocks(out);
   Entities(out, town);
   out.Group(0, "EOF");

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: hostsim --addon DIR --machine DIR --project DIR [--language CODE] [--generation 24|25|26]\n"
     "               [--default-code utf8|latin1] [--script FILE] [--fault NAME=VALUE ...] [--strict-move]\n"
-    "               --menu ID [--menu ID ...]\n"
+    "               [--timeline FILE] --menu ID [--menu ID ...]\n"
     "       hostsim show --project DIR\n"
     "       hostsim --help\n"
     "exit status: 0 the commands ran, 1 the add-on could not be loaded, 2 usage error,\n"
@@ -70,6 +70,7 @@ int RunHostsim(int argc, char** argv)
     else if (option == "--project") options.projectDir = value;
     else if (option == "--language") options.language = value;
     else if (option == "--script") options.scriptFile = value;
+    else if (option == "--timeline") options.timelineFile = value;
     else if (option == "--fault") faults.push_back(value);
     else if (option == "--default-code") {
       if (value == "utf8") options.defaultCharCode = CC_UTF8;

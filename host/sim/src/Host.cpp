@@ -47,6 +47,7 @@ std::string ReadFile(const std::string& path, bool* ok)
 
 void Host::Impl::Out(const std::string& line)
 {
+  Mark(line);
   transcript.push_back(line);
   if (options.echo) {
     std::fputs(line.c_str(), stdout);
@@ -98,6 +99,8 @@ bool Host::Start(std::string* error, StartFailure* failure)
   h.options.machineDir = AbsolutePath(h.options.machineDir);
   h.options.projectDir = AbsolutePath(h.options.projectDir);
 
+  if (!h.options.timelineFile.empty() && !h.timeline) h.timeline = std::make_unique<Timeline>(h.options.timelineFile);
+  h.Mark("project load begin");
   std::ifstream existing(h.ProjectFile());
   if (existing.good()) {
     std::string why;
@@ -106,6 +109,7 @@ bool Host::Start(std::string* error, StartFailure* failure)
   } else {
     FillNewProject(h.project);
   }
+  h.Mark("project load end");
   if (!MakeFolders(h.EmbeddedLibraryPath())) return fail("cannot create the embedded library " + h.EmbeddedLibraryPath());
 
   std::string why;
@@ -285,8 +289,12 @@ GSErrCode Host::RunMenu(short menuResID)
   API_MenuParams params;
   params.menuItemRef.menuResID = menuResID;
   params.menuItemRef.itemIndex = 1;
+  const std::string menu = std::to_string(menuResID);
   try {
-    return handler(&params);
+    h.Mark("menu begin " + menu);
+    const GSErrCode result = handler(&params);
+    h.Mark("menu end " + menu);
+    return result;
   } catch (const std::exception& e) {
     ++h.exceptions;
     std::cerr << "hostsim: an exception left the menu command " << menuResID << ": " << e.what() << "\n";
@@ -338,7 +346,15 @@ bool Host::Stop(std::string* error)
   if (!h.started) return true;
   UnloadAddOn();
   if (h.driver) h.driver->ReportUnused();
+  h.Mark("save begin");
+  if (h.timeline) h.timeline->ResetPeak();
   bool saved = SaveProject(error);
+  h.Mark("save end");
+  if (h.timeline) {
+    std::string why;
+    if (!h.timeline->Finish(&why)) std::cerr << "hostsim: " << why << "\n";
+    h.timeline.reset();
+  }
   FrameworkHost::InstallUIDriver(nullptr);
   FrameworkHost::SetIOInitFailure(0);
   FrameworkHost::SetIOEndFailure(0);

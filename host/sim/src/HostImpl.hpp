@@ -1,10 +1,13 @@
 // The inside of the simulated host: its state and the operations behind the
 // slots of its function table.
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+#include "Files.hpp"
+#include "Timeline.hpp"
 #include "hostsim/Host.hpp"
 
 namespace hostsim {
@@ -54,6 +57,11 @@ struct Host::Impl {
   std::vector<LibPart> parts;
   Int32 nextPartIndex = 1;          // indexes are never given twice in one run
   std::unique_ptr<OpenLibPart> openPart;
+  // The state of each part's file when it was last read or written, so that a
+  // scan of the libraries reads again only the files that changed since (as
+  // make does, by time, size and file identity: a rewrite in place within the
+  // file system clock's tick that keeps the size goes unseen).
+  std::map<std::string, FileStamp> partStamps;
   bool overwriteLibParts = false;
 
   // Regularisation
@@ -72,7 +80,11 @@ struct Host::Impl {
   bool hadPath = false;
   bool envChanged = false;
 
+  // Kept only when the options name a timeline file.
+  std::unique_ptr<Timeline> timeline;
+
   void Out(const std::string& line);
+  void Mark(const std::string& event) { if (timeline) timeline->Mark(event); }
   std::string ProjectFile() const;
   std::string EmbeddedLibraryPath() const;
 };

@@ -1,5 +1,6 @@
 // The host's function table: each slot enters the current host, and no
 // exception of the host leaves it.
+#include <cstring>
 #include <iostream>
 #include <new>
 #include "Operations.hpp"
@@ -12,7 +13,11 @@ template <typename F>
 GSErrCode Guarded(const char* what, F&& body)
 {
   try {
-    return body(CurrentImpl());
+    Host::Impl& host = CurrentImpl();
+    // An undoable command runs the add-on's own work inside it.
+    const bool own = std::strcmp(what, "undoable command") != 0;
+    HostCallTimer timer(own ? host.timeline.get() : nullptr, what);
+    return body(host);
   } catch (const std::bad_alloc&) {
     return APIERR_MEMFULL;
   } catch (const std::exception& e) {

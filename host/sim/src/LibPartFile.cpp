@@ -50,23 +50,40 @@ std::string LibPartFileName(const std::string& name)
   return CutUtf8(safe, kMaxFileNameBytes - suffix.size()) + suffix;
 }
 
+bool WritesBackAsItIs(const LibPart& part)
+{
+  try {
+    for (const std::string* text : {&part.name, &part.ownUnID, &part.parentUnID}) (void)json(*text).dump();
+  } catch (const json::exception&) {
+    return false;
+  }
+  return true;
+}
+
 bool WriteLibPartFile(const LibPart& part, const std::string& path, std::string* error)
 {
   json head = {{"name", part.name},         {"type", part.type},
                {"ownUnID", part.ownUnID},   {"parentUnID", part.parentUnID},
                {"isTemplate", part.isTemplate}, {"isPlaceable", part.isPlaceable}};
-  std::string text = std::string(kLibPartMagic) + "\n" + head.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-  for (const PartSection& s : part.sections) {
-    char line[128];
-    std::snprintf(line, sizeof line, "SECTION %s 0x%08X %d %zu %s\n", FourCCText(s.type).c_str(),
-                  static_cast<unsigned>(s.type), static_cast<int>(s.subIdent), s.bytes.size(), s.ended ? "ended" : "open");
-    text += line;
-    text += s.bytes;
-    text += "\nEND SECTION\n";
-  }
-  // Written beside the target and moved over it, so that a failed write leaves the old part whole.
+  const std::string top = std::string(kLibPartMagic) + "\n" + head.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  // Written beside the target and moved over it, so that a failed write leaves
+  // the old part whole; the sections go to the file as they are, not copied first.
   std::string temporary = path.substr(0, path.rfind('/') + 1) + ".hostsim-saving-" + std::to_string(::getpid());
-  return ReplaceFileContent(path, temporary, text, error);
+  return ReplaceFileContent(
+      path, temporary,
+      [&](std::ostream& out) {
+        out << top;
+        for (const PartSection& s : part.sections) {
+          char line[128];
+          std::snprintf(line, sizeof line, "SECTION %s 0x%08X %d %zu %s\n", FourCCText(s.type).c_str(),
+                        static_cast<unsigned>(s.type), static_cast<int>(s.subIdent), s.bytes.size(),
+                        s.ended ? "ended" : "open");
+          out << line;
+          out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
+          out << "\nEND SECTION\n";
+        }
+      },
+      error);
 }
 
 bool ReadLibPartFile(const std::string& path, LibPart* part, std::string* error)

@@ -21,6 +21,10 @@ constexpr const char* kLibPartMagic = "HOSTSIM LIBRARY PART 1";
 constexpr const char* kLibPartExtension = ".gsm";
 
 bool WriteLibPartFile(const LibPart& part, const std::string& path, std::string* error);
+// True when ReadLibPartFile gives back the very part that WriteLibPartFile
+// wrote: the texts of its head are UTF-8 (others are written with replacement
+// characters).
+bool WritesBackAsItIs(const LibPart& part);
 // False when the file is not a container of ours or is damaged.
 bool ReadLibPartFile(const std::string& path, LibPart* part, std::string* error);
 // The file name for a documentation name: the name itself when it is a legal

@@ -107,6 +107,7 @@ GSErrCode LibPartCreate(Host::Impl& host, API_LibPart* lp)
   if (IsReadOnlyFolder(host, folder)) return APIERR_READONLY;
 
   const std::string file = folder + "/" + LibPartFileName(name);
+  host.Mark("libpart create " + name);
   const LibPart* existing = FindByName(host, name, 0);
   if ((existing != nullptr || IsFile(file)) && !host.overwriteLibParts) return APIERR_NAMEALREADYUSED;
 
@@ -209,9 +210,20 @@ GSErrCode LibPartSave(Host::Impl& host, API_LibPart* /*lp*/)
 {
   if (!host.openPart) return APIERR_REFUSEDCMD;
   std::unique_ptr<OpenLibPart> open = std::move(host.openPart);
+  host.Mark("libpart save " + open->part.name);
   if (GSErrCode err = host.faults.Check("libpart-save")) return err;
   std::string error;
-  if (!WriteLibPartFile(open->part, open->part.file, &error)) return APIERR_GENERAL;
+  if (!WriteLibPartFile(open->part, open->part.file, &error)) {
+    host.partStamps.erase(open->part.file);
+    return APIERR_GENERAL;
+  }
+  // Read back, the file gives this very part unless a text of its head is not
+  // UTF-8 (the file then holds the replacement characters).
+  FileStamp stamp;
+  if (WritesBackAsItIs(open->part) && StampOf(open->part.file, &stamp))
+    host.partStamps[open->part.file] = stamp;
+  else
+    host.partStamps.erase(open->part.file);
   bool replaced = false;
   for (auto it = host.parts.begin(); it != host.parts.end(); ++it)
     if (it->index == open->part.index || it->file == open->part.file) {

@@ -35,6 +35,7 @@ bool HasPictureExtension(const std::string& name)
 struct IndexPlan {
   std::map<std::string, Int32> known;   // file -> index it had
   Int32 next = 1;
+  std::map<std::string, LibPart> previous;  // file -> the part as it was read or written
 };
 
 void ScanFolder(Host::Impl& host, const std::string& folder, int depth, IndexPlan& plan)
@@ -61,7 +62,16 @@ void ScanFolder(Host::Impl& host, const std::string& folder, int depth, IndexPla
     LibPart part;
     std::string error;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, kLibPartExtension) == 0) {
-      if (!ReadLibPartFile(path, &part, &error)) {
+      const FileStamp stamp = StampOf(st);
+      auto previous = plan.previous.find(path);
+      auto stamped = host.partStamps.find(path);
+      if (previous != plan.previous.end() && stamped != host.partStamps.end() && stamped->second == stamp) {
+        part = std::move(previous->second);
+        plan.previous.erase(previous);
+      } else if (ReadLibPartFile(path, &part, &error)) {
+        host.partStamps[path] = stamp;
+      } else {
+        host.partStamps.erase(path);
         std::cerr << "hostsim: library part skipped: " << error << "\n";
         continue;
       }
@@ -106,6 +116,8 @@ void ScanLibraries(Host::Impl& host)
     plan.next = std::max(plan.next, part.index + 1);
   }
   plan.next = std::max(plan.next, host.nextPartIndex);
+  for (LibPart& part : host.parts)
+    if (!part.registeredFile) plan.previous.emplace(part.file, std::move(part));
   host.parts.clear();
   for (const LibraryEntry& library : host.project.libraries)
     if (IsFolder(library.path)) ScanFolder(host, library.path, 0, plan);
@@ -164,8 +176,10 @@ GSErrCode SetLibraries(Host::Impl& host, const GS::Array<API_LibraryInfo>* libra
     entry.readOnly = info.readOnly;
     list.push_back(entry);
   }
+  host.Mark("libraries set begin");
   host.project.libraries = list;
   ScanLibraries(host);   // the project's embedded library always stays
+  host.Mark("libraries set end");
   return NoError;
 }
 

@@ -10,6 +10,7 @@
 #include "Params.hpp"
 #include "RecordFields.hpp"
 #include "Files.hpp"
+#include "JsonText.hpp"
 #include "Text.hpp"
 
 using nlohmann::json;
@@ -21,6 +22,20 @@ namespace {
 constexpr int kFormat = 1;
 
 json Num(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
+
+// j.value(key, fallback) without the copy that value() makes: the member
+// itself, or the fallback; like value(), it throws for a j that is no object.
+const json& Member(const json& j, const char* key, const json& fallback)
+{
+  if (!j.is_object()) (void)j.value(key, fallback);
+  const auto it = j.find(key);
+  return it != j.end() ? *it : fallback;
+}
+
+const json kNullValue;
+const json kEmptyArray = json::array();
+const json kEmptyObject = json::object();
+
 double NumFrom(const json& j, double fallback = 0.0)
 {
   if (j.is_number()) return j.get<double>();
@@ -66,19 +81,19 @@ StoredMemo MemoFromJson(const json& j)
 {
   StoredMemo m;
   if (!j.is_object()) return m;
-  m.coords = ListFromJson<API_Coord>(j.value("coords", json()), CoordFrom);
-  m.pends = ListFromJson<Int32>(j.value("pends", json()), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
-  m.parcs = ListFromJson<API_PolyArc>(j.value("parcs", json()), [](const json& v) {
+  m.coords = ListFromJson<API_Coord>(Member(j, "coords", kNullValue), CoordFrom);
+  m.pends = ListFromJson<Int32>(Member(j, "pends", kNullValue), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
+  m.parcs = ListFromJson<API_PolyArc>(Member(j, "parcs", kNullValue), [](const json& v) {
     return API_PolyArc{v.value("begIndex", 0), v.value("endIndex", 0), NumFrom(v.value("arcAngle", json(0)))};
   });
-  m.vertexIDs = ListFromJson<UInt32>(j.value("vertexIDs", json()), [](const json& v) { return v.is_number() ? v.get<UInt32>() : 0u; });
-  m.meshPolyZ = ListFromJson<double>(j.value("meshPolyZ", json()), [](const json& v) { return NumFrom(v); });
-  m.meshLevelCoords = ListFromJson<API_MeshLevelCoord>(j.value("meshLevelCoords", json()), [](const json& v) {
+  m.vertexIDs = ListFromJson<UInt32>(Member(j, "vertexIDs", kNullValue), [](const json& v) { return v.is_number() ? v.get<UInt32>() : 0u; });
+  m.meshPolyZ = ListFromJson<double>(Member(j, "meshPolyZ", kNullValue), [](const json& v) { return NumFrom(v); });
+  m.meshLevelCoords = ListFromJson<API_MeshLevelCoord>(Member(j, "meshLevelCoords", kNullValue), [](const json& v) {
     API_MeshLevelCoord c = {};
     if (v.is_array() && v.size() == 4) c = {{NumFrom(v[0]), NumFrom(v[1]), NumFrom(v[2])}, v[3].is_number() ? v[3].get<Int32>() : 0};
     return c;
   });
-  m.meshLevelEnds = ListFromJson<Int32>(j.value("meshLevelEnds", json()), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
+  m.meshLevelEnds = ListFromJson<Int32>(Member(j, "meshLevelEnds", kNullValue), [](const json& v) { return v.is_number() ? v.get<Int32>() : 0; });
   if (j.contains("params")) {
     std::vector<Parameter> params;
     if (ParamsFromJson(j["params"], &params)) m.params = params;
@@ -91,10 +106,10 @@ StoredElement ElementFromJson(const json& j)
 {
   StoredElement e;
   std::memset(&e.record, 0, sizeof e.record);
-  ElementHeaderFromJson(j.value("header", json::object()), &e.record.header);
+  ElementHeaderFromJson(Member(j, "header", kEmptyObject), &e.record.header);
   e.record.object.sectType = e.record.header.typeID;
-  ElementSettingsFromJson(j.value("settings", json::object()), &e.record);
-  e.memo = MemoFromJson(j.value("memo", json::object()));
+  ElementSettingsFromJson(Member(j, "settings", kEmptyObject), &e.record);
+  e.memo = MemoFromJson(Member(j, "memo", kEmptyObject));
   e.undoStep = j.value("undoStep", json(nullptr)).is_number() ? j["undoStep"].get<Int32>() : kNoUndoStep;
   e.libPartName = j.value("libPart", std::string());
   return e;
@@ -138,7 +153,10 @@ json ElementToJson(const StoredElement& e)
   return j;
 }
 
-json ProjectToJson(const Project& p, const std::string& projectDir)
+namespace {
+
+// Everything of the project but its elements, which are left an empty list.
+json ProjectWithoutElements(const Project& p, const std::string& projectDir)
 {
   json j;
   j["format"] = kFormat;
@@ -159,9 +177,7 @@ json ProjectToJson(const Project& p, const std::string& projectDir)
     attributes[AttributeTypeName(entry.first)] = list;
   }
   j["attributes"] = attributes;
-  json elements = json::array();
-  for (const StoredElement& e : p.elements) elements.push_back(ElementToJson(e));
-  j["elements"] = elements;
+  j["elements"] = json::array();
   json defaults = json::object();
   for (const auto& entry : p.elementDefaults) defaults[ElementTypeName(entry.first)] = ElementToJson(entry.second);
   j["elementDefaults"] = defaults;
@@ -211,6 +227,133 @@ json ProjectToJson(const Project& p, const std::string& projectDir)
   return j;
 }
 
+}  // namespace
+
+json ProjectToJson(const Project& p, const std::string& projectDir)
+{
+  json j = ProjectWithoutElements(p, projectDir);
+  json& elements = j["elements"];
+  for (const StoredElement& e : p.elements) elements.push_back(ElementToJson(e));
+  return j;
+}
+
+namespace {
+
+template <typename T, typename F>
+void WriteList(const char* name, const std::optional<std::vector<T>>& list, JsonText& text, F&& each)
+{
+  if (!list) return;
+  text.Key(name);
+  text.BeginArray();
+  for (const T& item : *list) each(item);
+  text.EndArray();
+}
+
+// MemoToJson's value: the lists the element has, by name.
+void WriteMemo(const StoredMemo& m, JsonText& text)
+{
+  text.BeginObject();
+  WriteList("coords", m.coords, text, [&](const API_Coord& c) {
+    text.BeginArray();
+    text.Double(c.x);
+    text.Double(c.y);
+    text.EndArray();
+  });
+  WriteList("meshLevelCoords", m.meshLevelCoords, text, [&](const API_MeshLevelCoord& c) {
+    text.BeginArray();
+    text.Double(c.c.x);
+    text.Double(c.c.y);
+    text.Double(c.c.z);
+    text.Int(c.vertexID);
+    text.EndArray();
+  });
+  WriteList("meshLevelEnds", m.meshLevelEnds, text, [&](Int32 v) { text.Int(v); });
+  WriteList("meshPolyZ", m.meshPolyZ, text, [&](double v) { text.Double(v); });
+  if (m.params) {
+    const json params = ParamsToJson(*m.params);
+    if (!params.is_null()) {
+      text.Key("params");
+      text.Value(params);
+    }
+  }
+  WriteList("parcs", m.parcs, text, [&](const API_PolyArc& a) {
+    text.BeginObject();
+    text.Key("arcAngle");
+    text.Double(a.arcAngle);
+    text.Key("begIndex");
+    text.Int(a.begIndex);
+    text.Key("endIndex");
+    text.Int(a.endIndex);
+    text.EndObject();
+  });
+  WriteList("pends", m.pends, text, [&](Int32 v) { text.Int(v); });
+  if (m.textContent) {
+    text.Key("textContent");
+    text.String(*m.textContent);
+  }
+  WriteList("vertexIDs", m.vertexIDs, text, [&](UInt32 v) { text.UInt(v); });
+  text.EndObject();
+}
+
+// ElementToJson's value.
+void WriteElement(const StoredElement& e, JsonText& text)
+{
+  const API_Elem_Head& head = e.record.header;
+  text.BeginObject();
+  text.Key("header");
+  text.BeginObject();
+  text.Key("drwIndex");
+  text.Int(head.drwIndex);
+  text.Key("floorInd");
+  text.Int(head.floorInd);
+  text.Key("guid");
+  text.String(GuidText(head.guid));
+  text.Key("layer");
+  text.Int(head.layer);
+  text.Key("type");
+  text.String(ElementTypeName(head.typeID));
+  text.Key("typeID");
+  text.Int(head.typeID);
+  text.Key("variationID");
+  text.Int(head.variationID);
+  text.EndObject();
+  if (!e.libPartName.empty()) {
+    text.Key("libPart");
+    text.String(e.libPartName);
+  }
+  text.Key("memo");
+  WriteMemo(e.memo, text);
+  text.Key("settings");
+  WriteElementSettings(e.record, text);
+  text.Key("undoStep");
+  if (e.undoStep == kNoUndoStep)
+    text.Null();
+  else
+    text.Int(e.undoStep);
+  text.EndObject();
+}
+
+}  // namespace
+
+void WriteProjectText(const Project& p, const std::string& projectDir, std::ostream& out)
+{
+  const json rest = ProjectWithoutElements(p, projectDir);
+  JsonText text(out);
+  text.BeginObject();
+  for (auto it = rest.begin(); it != rest.end(); ++it) {
+    text.Key(it.key());
+    if (it.key() != "elements") {
+      text.Value(it.value());
+      continue;
+    }
+    text.BeginArray();
+    for (const StoredElement& e : p.elements) WriteElement(e, text);
+    text.EndArray();
+  }
+  text.EndObject();
+  text.Raw("\n");
+}
+
 bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out, std::string* error)
 {
   auto fail = [&](const std::string& why) {
@@ -219,7 +362,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
   };
   if (!j.is_object() || j.value("format", 0) != kFormat) return fail("not a project of this host");
   Project p;
-  const json attributes = j.value("attributes", json::object());
+  const json& attributes = Member(j, "attributes", kEmptyObject);
   for (Int32 type = API_PenID; type <= API_LastAttrType; ++type) {
     auto it = attributes.find(AttributeTypeName(type));
     if (it == attributes.end() || !it->is_array()) continue;
@@ -232,29 +375,29 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
       StringToCharField(item.value("name", std::string()), a.record.header.name, sizeof a.record.header.name);
       GuidFromText(item.value("guid", std::string()), &a.record.header.guid);
       a.record.header.flags = item.value("flags", 0u);
-      AttributeValuesFromJson(item.value("values", json::object()), &a.record);
+      AttributeValuesFromJson(Member(item, "values", kEmptyObject), &a.record);
       a.textureFile = Absolute(item.value("textureFile", std::string()), projectDir);
       a.deleted = item.value("deleted", false);
       a.undoStep = item.value("undoStep", json(nullptr)).is_number() ? item["undoStep"].get<Int32>() : kNoUndoStep;
       list.push_back(a);
     }
   }
-  for (const json& e : j.value("elements", json::array())) p.elements.push_back(ElementFromJson(e));
+  for (const json& e : Member(j, "elements", kEmptyArray)) p.elements.push_back(ElementFromJson(e));
   FillElementDefaults(p);
-  const json defaults = j.value("elementDefaults", json::object());
+  const json& defaults = Member(j, "elementDefaults", kEmptyObject);
   for (auto& entry : p.elementDefaults) {
     auto it = defaults.find(ElementTypeName(entry.first));
     if (it != defaults.end()) entry.second = ElementFromJson(*it);
   }
-  for (const json& s : j.value("undoSteps", json::array())) {
+  for (const json& s : Member(j, "undoSteps", kEmptyArray)) {
     UndoStep step;
     step.name = s.value("name", std::string());
     step.result = s.value("result", 0);
-    for (const json& c : s.value("created", json::array()))
+    for (const json& c : Member(s, "created", kEmptyArray))
       if (c.is_string()) step.created.push_back(c.get<std::string>());
     p.undoSteps.push_back(step);
   }
-  for (const json& l : j.value("libraries", json::array())) {
+  for (const json& l : Member(j, "libraries", kEmptyArray)) {
     LibraryEntry entry;
     entry.path = Absolute(l.value("path", std::string()), projectDir);
     entry.name = l.value("name", std::string());
@@ -262,7 +405,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
     entry.readOnly = l.value("readOnly", false);
     if (!entry.path.empty()) p.libraries.push_back(entry);
   }
-  for (const json& s : j.value("stories", json::array())) {
+  for (const json& s : Member(j, "stories", kEmptyArray)) {
     Story story;
     story.index = static_cast<Int16>(s.value("index", 0));
     story.level = NumFrom(s.value("level", json(0.0)));
@@ -276,7 +419,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
     p.stories.push_back(ground);
   }
   p.currentStory = static_cast<Int16>(j.value("currentStory", 0));
-  const json g = j.value("geolocation", json::object());
+  const json& g = Member(j, "geolocation", kEmptyObject);
   GeoLocation& geo = p.geo;
   geo.place.longitude = NumFrom(g.value("longitude", json(0.0)));
   geo.place.latitude = NumFrom(g.value("latitude", json(0.0)));
@@ -295,11 +438,11 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
   geo.scale = NumFrom(g.value("scale", json(1.0)));
   geo.xAxisAbscissa = NumFrom(g.value("xAxisAbscissa", json(1.0)));
   geo.xAxisOrdinate = NumFrom(g.value("xAxisOrdinate", json(0.0)));
-  for (const json& r : j.value("reportLog", json::array())) p.reports.push_back({r.value("text", std::string()), r.value("alert", false)});
-  for (const json& d : j.value("debugLog", json::array()))
+  for (const json& r : Member(j, "reportLog", kEmptyArray)) p.reports.push_back({r.value("text", std::string()), r.value("alert", false)});
+  for (const json& d : Member(j, "debugLog", kEmptyArray))
     if (d.is_string()) p.debugLog.push_back(d.get<std::string>());
   p.beeps = j.value("beeps", Int64(0));
-  for (const json& c : j.value("libraryPartLog", json::array())) {
+  for (const json& c : Member(j, "libraryPartLog", kEmptyArray)) {
     LibPartCreation log;
     log.name = c.value("name", std::string());
     log.file = Absolute(c.value("file", std::string()), projectDir);
@@ -309,7 +452,7 @@ bool ProjectFromJson(const json& j, const std::string& projectDir, Project* out,
     log.undoStep = c.value("undoStep", json(nullptr)).is_number() ? c["undoStep"].get<Int32>() : kNoUndoStep;
     p.libPartLog.push_back(log);
   }
-  const json reg = j.value("regularization", json::object());
+  const json& reg = Member(j, "regularization", kEmptyObject);
   p.regularizedPieces = reg.value("pieces", Int64(0));
   p.releasedPieces = reg.value("released", Int64(0));
   *out = std::move(p);
@@ -340,8 +483,8 @@ bool LoadProjectFile(const std::string& path, const std::string& projectDir, Pro
 
 bool SaveProjectFile(const Project& project, const std::string& path, const std::string& projectDir, std::string* error)
 {
-  std::string text = ProjectToJson(project, projectDir).dump(1, '\t', false, json::error_handler_t::replace) + "\n";
-  return ReplaceFileContent(path, path + ".saving", text, error);
+  return ReplaceFileContent(path, path + ".saving",
+                            [&](std::ostream& out) { WriteProjectText(project, projectDir, out); }, error);
 }
 
 }  // namespace hostsim

@@ -1,6 +1,7 @@
 // The project database as JSON (PROJECT/project.json).
 #pragma once
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include "hostsim/Project.hpp"
 
@@ -11,6 +12,9 @@ nlohmann::json ProjectToJson(const Project& project, const std::string& projectD
 bool ProjectFromJson(const nlohmann::json& json, const std::string& projectDir, Project* project, std::string* error);
 
 bool LoadProjectFile(const std::string& path, const std::string& projectDir, Project* project, std::string* error);
+// What SaveProjectFile writes: the text of ProjectToJson's value (tab-indented,
+// invalid UTF-8 replaced) and a line end.
+void WriteProjectText(const Project& project, const std::string& projectDir, std::ostream& out);
 bool SaveProjectFile(const Project& project, const std::string& path, const std::string& projectDir, std::string* error);
 
 nlohmann::json MemoToJson(const StoredMemo& memo);

@@ -1,8 +1,10 @@
 #include "RecordFields.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <vector>
 #include "Text.hpp"
 
@@ -194,6 +196,91 @@ void FieldsFromJson(const json& in, void* base, const std::vector<Field>* fields
 }  // namespace
 
 json ElementSettingsToJson(const API_Element& element) { return FieldsToJson(&element, ElementFields(element.header.typeID)); }
+
+namespace {
+
+// The fields in the order of their names' bytes, as a JSON object keeps its
+// members; of fields with one name the last, as FieldsToJson keeps it.
+const std::vector<const Field*>& NameOrder(const std::vector<Field>* fields)
+{
+  static std::map<const std::vector<Field>*, std::vector<const Field*>> orders;
+  auto found = orders.find(fields);
+  if (found != orders.end()) return found->second;
+  std::vector<const Field*> order;
+  for (const Field& f : *fields) order.push_back(&f);
+  // Fields of one name stay in table order (the table's addresses ascend).
+  std::sort(order.begin(), order.end(), [](const Field* a, const Field* b) {
+    const int byName = std::strcmp(a->name, b->name);
+    return byName != 0 ? byName < 0 : a < b;
+  });
+  std::vector<const Field*> unique;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (i + 1 == order.size() || std::strcmp(order[i]->name, order[i + 1]->name) != 0) unique.push_back(order[i]);
+  return orders.emplace(fields, std::move(unique)).first->second;
+}
+
+void WriteField(const void* base, const Field& f, JsonText& text)
+{
+  switch (f.kind) {
+    case Kind::I16: text.Int(Get<Int16>(base, f.offset)); return;
+    case Kind::I32: text.Int(Get<Int32>(base, f.offset)); return;
+    case Kind::Bool: text.Bool(Get<bool>(base, f.offset)); return;
+    case Kind::Dbl: text.Double(Get<double>(base, f.offset)); return;
+    case Kind::Coord: {
+      const API_Coord c = Get<API_Coord>(base, f.offset);
+      text.BeginArray();
+      text.Double(c.x);
+      text.Double(c.y);
+      text.EndArray();
+      return;
+    }
+    case Kind::Polygon: {
+      const API_Polygon p = Get<API_Polygon>(base, f.offset);
+      text.BeginObject();
+      text.Key("nArcs");
+      text.Int(p.nArcs);
+      text.Key("nCoords");
+      text.Int(p.nCoords);
+      text.Key("nSubPolys");
+      text.Int(p.nSubPolys);
+      text.EndObject();
+      return;
+    }
+    case Kind::MeshLevel: {
+      const API_MeshLevel l = Get<API_MeshLevel>(base, f.offset);
+      text.BeginObject();
+      text.Key("nCoords");
+      text.Int(l.nCoords);
+      text.Key("nSubLines");
+      text.Int(l.nSubLines);
+      text.EndObject();
+      return;
+    }
+    case Kind::Rgb: {
+      const API_RGBColor c = Get<API_RGBColor>(base, f.offset);
+      text.BeginArray();
+      text.Double(c.f_red);
+      text.Double(c.f_green);
+      text.Double(c.f_blue);
+      text.EndArray();
+      return;
+    }
+  }
+  text.Null();
+}
+
+}  // namespace
+
+void WriteElementSettings(const API_Element& element, JsonText& text)
+{
+  text.BeginObject();
+  if (const std::vector<Field>* fields = ElementFields(element.header.typeID))
+    for (const Field* f : NameOrder(fields)) {
+      text.Key(f->name);
+      WriteField(&element, *f, text);
+    }
+  text.EndObject();
+}
 
 void ElementSettingsFromJson(const json& settings, API_Element* element)
 {

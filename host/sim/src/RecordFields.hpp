@@ -3,12 +3,15 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include "ACAPinc.h"
+#include "JsonText.hpp"
 
 namespace hostsim {
 
 // The per-type settings (after the header) of an element record as JSON, and back.
 nlohmann::json ElementSettingsToJson(const API_Element& element);
 void ElementSettingsFromJson(const nlohmann::json& settings, API_Element* element);
+// Writes ElementSettingsToJson(element)'s value without making it.
+void WriteElementSettings(const API_Element& element, JsonText& text);
 // The header.
 nlohmann::json ElementHeaderToJson(const API_Elem_Head& head);
 void ElementHeaderFromJson(const nlohmann::json& json, API_Elem_Head* head);

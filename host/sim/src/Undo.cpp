@@ -20,6 +20,7 @@ GSErrCode CallUndoableCommand(Host::Impl& host, const GS::UniString& name, const
   host.project.undoSteps.push_back(step);
   const Int32 index = static_cast<Int32>(host.project.undoSteps.size() - 1);
   host.openUndoStep = index;
+  host.Mark("undo begin " + step.name);
   GSErrCode result = NoError;
   try {
     result = command();
@@ -32,6 +33,7 @@ GSErrCode CallUndoableCommand(Host::Impl& host, const GS::UniString& name, const
     std::cerr << "hostsim: an exception left the undoable command \"" << step.name << "\"\n";
     result = APIERR_GENERAL;
   }
+  host.Mark("undo end " + step.name);
   host.openUndoStep = kNoUndoStep;
   host.project.undoSteps[static_cast<std::size_t>(index)].result = result;
   return result;

@@ -265,3 +265,53 @@ TEST_F(HostLibParts, FilesAreCopiedIntoALibraryAndPicturesRegistered)
 }
 
 }  // namespace
+
+namespace {
+
+// A scan of the libraries (here: the list set again) keeps a saved part that
+// no one changed without reading it again, and reads again a file that was
+// written since.
+TEST_F(HostLibParts, ALibraryScanReadsAgainOnlyThePartsWhoseFilesChanged)
+{
+  MakePart("Kept", "kept rows");
+  MakePart("Changed", "old rows");
+  MakePart("Gone", "gone rows");
+  auto rescan = [] {
+    GS::Array<API_LibraryInfo> libraries;
+    ASSERT_EQ(ACAPI_Environment(APIEnv_GetLibrariesID, &libraries, nullptr), NoError);
+    ASSERT_EQ(ACAPI_Environment(APIEnv_SetLibrariesID, &libraries), NoError);
+  };
+  const std::string changed = folder_ + "/Changed.gsm";
+  std::string text = ReadFile(changed);
+  text.replace(text.find("old rows"), 8, "newer rows");
+  text.replace(text.find(" 8 ended"), 8, " 10 ended");  // the section's byte count
+  WriteFile(changed, text);
+  std::filesystem::remove(folder_ + "/Gone.gsm");
+  rescan();
+
+  ASSERT_NE(Host().FindLibPart("Kept"), nullptr);
+  EXPECT_EQ(Host().FindLibPart("Kept")->FindSection(API_Sect1DScript)->bytes, "kept rows");
+  ASSERT_NE(Host().FindLibPart("Changed"), nullptr);
+  EXPECT_EQ(Host().FindLibPart("Changed")->FindSection(API_Sect1DScript)->bytes, "newer rows");
+  EXPECT_EQ(Host().FindLibPart("Gone"), nullptr);
+
+  // What a scan kept is what reading the files gives.
+  std::vector<hostsim::LibPart> kept = Host().LibParts();
+  Restart();
+  ASSERT_EQ(Host().LibParts().size(), kept.size());
+  for (const hostsim::LibPart& part : kept) {
+    const hostsim::LibPart* read = Host().FindLibPart(part.name);
+    ASSERT_NE(read, nullptr) << part.name;
+    EXPECT_EQ(read->file, part.file);
+    ASSERT_EQ(read->sections.size(), part.sections.size()) << part.name;
+    for (std::size_t s = 0; s < part.sections.size(); ++s) {
+      EXPECT_EQ(read->sections[s].type, part.sections[s].type);
+      EXPECT_EQ(read->sections[s].bytes, part.sections[s].bytes);
+      EXPECT_EQ(read->sections[s].ended, part.sections[s].ended);
+    }
+    EXPECT_EQ(read->ownUnID, part.ownUnID);
+    EXPECT_EQ(read->type, part.type);
+  }
+}
+
+}  // namespace

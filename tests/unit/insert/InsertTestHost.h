@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,22 @@ inline Simple3dsScene Slope(float x0, float y0, float x1, float y1, float z0, fl
 {
   return mesh_test::Scene({mesh_test::Mesh({{x0, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z0}},
                                            {{0, 1, 2}, {0, 2, 3}})});
+}
+
+// A 3DS file whose vertex list announces more vertices than it holds.
+inline std::string TruncatedVertexList()
+{
+  auto chunk = [](std::uint16_t id, const std::string& payload) {
+    std::string c;
+    const std::uint32_t length = static_cast<std::uint32_t>(payload.size() + 6);
+    c += static_cast<char>(id & 0xFF);
+    c += static_cast<char>(id >> 8);
+    for (int i = 0; i < 4; ++i)
+      c += static_cast<char>((length >> (8 * i)) & 0xFF);
+    return c + payload;
+  };
+  const std::string vertices = std::string("\xE8\x03", 2) + std::string(12, '\0');  // 1000 announced, 1 held
+  return chunk(0x4D4D, chunk(0x3D3D, chunk(0x4000, std::string("o\0", 2) + chunk(0x4100, chunk(0x4110, vertices)))));
 }
 
 class InsertHostTest : public tolvane_test::TestHost {

@@ -33,6 +33,7 @@ struct HostOptions {
   std::string hostBinDir;           // stand-ins of system programs; empty: beside the program
   bool echo = true;                 // print the output lines on stdout
   GSCharCode defaultCharCode = CC_UTF8;  // what CC_Default means; CC_Latin1 makes it an 8-bit code
+  std::string timelineFile;         // when set: the run's timeline (src/Timeline.hpp), written at Stop
 };
 
 enum class LoadResult {
