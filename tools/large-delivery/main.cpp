@@ -16,18 +16,6 @@
 #include "LargeDelivery.h"
 #include "ZipWriter.h"
 
-namespace {
-
-std::string BaseName(const std::string& path)
-{
-  const std::size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
   int first = 1;
@@ -42,7 +30,7 @@ int main(int argc, char** argv)
     return 2;
   }
   const std::string output = argv[first];
-  const std::string name = left == 2 ? argv[first + 1] : BaseName(output);
+  const std::string name = left == 2 ? argv[first + 1] : sample::ArchiveBaseName(output);
   std::string error;
   if (!sample::WriteZip(output, large::LargeDelivery(name, indexed), error)) {
     std::fprintf(stderr, "make_large_delivery: %s\n", error.c_str());

@@ -64,4 +64,12 @@ bool WriteZip(const std::string& path, const std::vector<DeliveryFile>& files, s
   return true;
 }
 
+std::string ArchiveBaseName(const std::string& path)
+{
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 }  // namespace sample

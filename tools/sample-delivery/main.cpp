@@ -10,18 +10,6 @@
 #include "SampleDelivery.h"
 #include "ZipWriter.h"
 
-namespace {
-
-std::string BaseName(const std::string& path)
-{
-  const std::size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
   if (argc < 2 || argc > 3) {
@@ -29,7 +17,7 @@ int main(int argc, char** argv)
     return 2;
   }
   const std::string output = argv[1];
-  const std::string name = argc == 3 ? argv[2] : BaseName(output);
+  const std::string name = argc == 3 ? argv[2] : sample::ArchiveBaseName(output);
   std::string error;
   if (!sample::WriteZip(output, sample::SampleDelivery(name), error)) {
     std::fprintf(stderr, "make_sample_delivery: %s\n", error.c_str());
