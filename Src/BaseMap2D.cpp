@@ -501,7 +501,7 @@ void Place2DElements(IO::Location file, int layer)
       const GS::UniString shown = file.GetLastLocalName(&name) == NoError ? name.ToString() : file.ToDisplayText();
       ACAPI_WriteReport("The base map (%s) could not be read to its end: it is drawn as far as it was read and is "
                         "incomplete.",
-                        true, shown.ToCStr().Get());
+                        true, shown.ToCStr(CC_UTF8).Get());
     }
     if (!BaseMapFits(drawing))
       return;

@@ -23,7 +23,7 @@ int ReadBinaryData(std::vector<unsigned char>& out, IO::Location location)
 
   // The path is data in every message, never a format.
   const GS::UniString displayText = location.ToDisplayText();
-  const auto path = displayText.ToCStr();
+  const auto path = displayText.ToCStr(CC_UTF8);
   err = file.Open(IO::File::ReadMode, IO::File::Mask);
   if (err != NoError) {
     ACAPI_WriteReport("3ds (%s) file error: %d", true, path.Get(), err);

@@ -900,11 +900,11 @@ int CGDLCreator::Create3D(int pictOffset, int& materialCount)
   {
     std::vector<unsigned char> bytes;
     if (ReadBinaryData(bytes, m_3dsLocation) != 0) {
-      ACAPI_WriteReport("Error: 3DS File (%s) not found!", true, shown.ToCStr().Get());
+      ACAPI_WriteReport("Error: 3DS File (%s) not found!", true, shown.ToCStr(CC_UTF8).Get());
       return 2;
     }
     if (!Simple3ds::LoadSceneFromMemory(scene, bytes)) {
-      ACAPI_WriteReport("Error while parsing 3DS File (%s)!", true, shown.ToCStr().Get());
+      ACAPI_WriteReport("Error while parsing 3DS File (%s)!", true, shown.ToCStr(CC_UTF8).Get());
       return 2;
     }
   }
@@ -925,7 +925,7 @@ int CGDLCreator::Write3DScene(const Simple3dsScene& scene, int pictOffset, int& 
   // script of gigabytes.
   if (scene.meshes.size() > kMaxBodies / (materials.size() + 1)) {
     ACAPI_WriteReport("Error: 3DS File (%s) has too many meshes and materials!", true,
-                      m_3dsLocation.ToDisplayText().ToCStr().Get());
+                      m_3dsLocation.ToDisplayText().ToCStr(CC_UTF8).Get());
     return 2;
   }
   const SceneNames names = MakeSceneNames(materials);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "InputOutput/FileSystem.hpp"
 #include "NumText.h"
+#include "PlainFileBytes.h"
 #include "embedded.h"
 
 namespace {
@@ -11,8 +12,9 @@ const char* const kMaterialName = "Tolvane_Ortophoto";
 constexpr Int32 kTextureStatus = 0x1000;
 // The longest file name, in bytes, that the host's file system takes.
 constexpr USize kMaxFileNameBytes = 255;
-// Names tried for the material before the search gives up.
+// Names tried for the material, and for the library file, before the search gives up.
 constexpr Int32 kMaxMaterialCandidates = 10000;
+constexpr Int32 kMaxFileCandidates = 10000;
 
 // The size text that follows `marker` (sought from `from`) up to the next "MM",
 // or "0" when either is missing.
@@ -33,7 +35,7 @@ double SizeInMetres(const GS::UniString& text, const GS::UniString& fileName, co
   double millimetres = 0.0;
   if (!StrToDecimal(text.ToUtf8().c_str(), &millimetres)) {
     ACAPI_WriteReport("Error in the orthophoto's file name (%s): the %s is not a number", true,
-                      fileName.ToCStr().Get(), which);
+                      fileName.ToCStr(CC_UTF8).Get(), which);
     return 0.0;
   }
   return millimetres / 1000.0;
@@ -82,14 +84,17 @@ GS::UniString Utf8Prefix(const GS::UniString& text, USize maxBytes)
   return text.GetPrefix(at);
 }
 
-// "Tolvane_Ortofoto_<project>.jpg", the project name cut so that the whole
-// name keeps to the file system's 255 bytes.
-IO::Name TargetName(const GS::UniString& projectName)
+// "Tolvane_Ortofoto_<project>.jpg" for the first candidate, then the same
+// with "_2", "_3" and so on before ".jpg"; the project name is cut so that the
+// whole name keeps to the file system's 255 bytes.
+IO::Name TargetName(const GS::UniString& projectName, Int32 candidate)
 {
   const GS::UniString prefix("Tolvane_Ortofoto_");
+  const GS::UniString suffix((candidate <= 1 ? std::string() : "_" + std::to_string(candidate)).c_str(), CC_UTF8);
   const GS::UniString extension(".jpg");
-  const USize fixed = static_cast<USize>(prefix.ToUtf8().size() + extension.ToUtf8().size());
-  return IO::Name(prefix + Utf8Prefix(projectName, kMaxFileNameBytes - fixed) + extension);
+  const USize fixed =
+      static_cast<USize>(prefix.ToUtf8().size() + suffix.ToUtf8().size() + extension.ToUtf8().size());
+  return IO::Name(prefix + Utf8Prefix(projectName, kMaxFileNameBytes - fixed) + suffix + extension);
 }
 
 GS::UniString FileNameText(const IO::Location& file)
@@ -98,9 +103,53 @@ GS::UniString FileNameText(const IO::Location& file)
   return file.GetLastLocalName(&name) == NoError ? name.ToString() : file.ToDisplayText();
 }
 
+void ReportRenameFailure(const IO::Name& targetName, GSErrCode err, const IO::Name& photoName)
+{
+  ACAPI_WriteReport("The orthophoto could not be renamed to %s in the project's library (%d): the texture is %s", true,
+                    targetName.ToString().ToCStr(CC_UTF8).Get(), static_cast<int>(err),
+                    photoName.ToString().ToCStr(CC_UTF8).Get());
+}
+
+// Gives the copy its name in the library without ever replacing a file that an
+// earlier import's material may show: the first target name that is free, or
+// that already holds these very bytes (the copy is then dropped and that file
+// serves). A link, a folder or a file of other bytes keeps its name and the
+// next one is tried. Answers the file that the texture names: the chosen one,
+// or the copy under its own name when no name could be given (reported).
+IO::Location NameTheCopy(const IO::Location& folder, const IO::Location& copy, const IO::Name& photoName,
+                         const GS::UniString& projectName)
+{
+  for (Int32 candidate = 1; candidate <= kMaxFileCandidates; ++candidate) {
+    const IO::Name targetName = TargetName(projectName, candidate);
+    IO::Location target = folder;
+    if (GSErrCode err = target.AppendToLocal(targetName)) {
+      ReportRenameFailure(targetName, err, photoName);
+      return copy;
+    }
+    if (target == copy)
+      return copy;
+    if (IO::fileSystem.Exists(target)) {
+      if (!SamePlainFileBytes(target, copy))
+        continue;
+      IO::fileSystem.Delete(copy);
+      return target;
+    }
+    const GSErrCode moved = IO::fileSystem.Move(copy, target, IO::FileSystem::Normal);
+    if (moved == NoError)
+      return target;
+    if (moved == IO::TargetExists)  // it appeared meanwhile
+      continue;
+    ReportRenameFailure(targetName, moved, photoName);
+    return copy;
+  }
+  ACAPI_WriteReport("The orthophoto could not be given a free name in the project's library: the texture is %s", true,
+                    photoName.ToString().ToCStr(CC_UTF8).Get());
+  return copy;
+}
+
 // Copies the photo into the add-on's folder of the library under its target
 // name and registers it. textureFile becomes the file in the library, under
-// the target name or, when the rename fails, under its own name; after a
+// the chosen name or, when no name could be given, under its own name; after a
 // failed copy it stays the delivery's photo. Every failure is reported.
 void CopyIntoLibrary(const API_LibraryInfo& library, const IO::Location& orthophoto,
                      const GS::UniString& projectName, IO::Location& textureFile)
@@ -119,29 +168,17 @@ void CopyIntoLibrary(const API_LibraryInfo& library, const IO::Location& orthoph
   bool overwrite = true;
   if (GSErrCode err = ACAPI_Environment(APIEnv_CopyFilesIntoLibraryID, &folder, &files, &overwrite)) {
     ACAPI_WriteReport("Error while copying the orthophoto (%s) into the project's library: %d", true,
-                      photoName.ToString().ToCStr().Get(), static_cast<int>(err));
+                      photoName.ToString().ToCStr(CC_UTF8).Get(), static_cast<int>(err));
     return;
   }
 
-  IO::Location named = copy;
-  IO::Location target = folder;
-  const IO::Name targetName = TargetName(projectName);
-  GSErrCode moved = target.AppendToLocal(targetName);
-  if (moved == NoError && target != copy)
-    moved = IO::fileSystem.Move(copy, target, IO::FileSystem::Normal);
-  if (moved == NoError)
-    named = target;
-  else
-    ACAPI_WriteReport("The orthophoto could not be renamed to %s in the project's library (%d): the texture is %s",
-                      true, targetName.ToString().ToCStr().Get(), static_cast<int>(moved),
-                      photoName.ToString().ToCStr().Get());
-
+  IO::Location named = NameTheCopy(folder, copy, photoName, projectName);
   API_LibPart picture = {};
   picture.typeID = APILib_PictID;
   picture.location = &named;
   if (GSErrCode err = ACAPI_LibPart_Register(&picture))
     ACAPI_WriteReport("Error while registering the orthophoto (%s) in the project's library: %d", true,
-                      FileNameText(named).ToCStr().Get(), static_cast<int>(err));
+                      FileNameText(named).ToCStr(CC_UTF8).Get(), static_cast<int>(err));
   textureFile = named;
 }
 
@@ -158,6 +195,18 @@ std::string MaterialName(const GS::UniString& projectName, Int32 candidate)
   std::string cut(API_AttrNameLen, '\0');
   CHTruncate(base.Get(), &cut[0], static_cast<Int32>(API_AttrNameLen - number.size()));
   return std::string(cut.c_str()) + number;
+}
+
+// The attribute name, held in the host's 8-bit code, as text.
+GS::UniString MaterialNameText(const std::string& name)
+{
+  return GS::UniString(name.c_str(), CC_Default);
+}
+
+void ReportMaterialName(const std::string& name)
+{
+  ACAPI_WriteReport("The terrain's orthophoto material is \"%s\"", false,
+                    MaterialNameText(name).ToCStr(CC_UTF8).Get());
 }
 
 // True when the project's material of that index shows the same picture at the same size.
@@ -188,7 +237,7 @@ Int16 CreateOrReuse(API_Attribute& material, const GS::UniString& projectName)
     if (ACAPI_Attribute_Search(&existing) == NoError) {
       if (CarriesTexture(existing.index, *texture.fileLoc, texture.xSize, texture.ySize)) {
         if (candidate != 0)
-          ACAPI_WriteReport("The terrain's orthophoto material is \"%s\"", false, name.c_str());
+          ReportMaterialName(name);
         return static_cast<Int16>(existing.index);
       }
       continue;
@@ -204,12 +253,13 @@ Int16 CreateOrReuse(API_Attribute& material, const GS::UniString& projectName)
     if (created == APIERR_ATTREXIST)
       continue;
     if (created != NoError) {
-      ACAPI_WriteReport("Error while creating the orthophoto material \"%s\": %d", true, name.c_str(),
+      ACAPI_WriteReport("Error while creating the orthophoto material \"%s\": %d", true,
+                        MaterialNameText(name).ToCStr(CC_UTF8).Get(),
                         static_cast<int>(created));
       return static_cast<Int16>(material.header.index);
     }
     if (candidate != 0)
-      ACAPI_WriteReport("The terrain's orthophoto material is \"%s\"", false, name.c_str());
+      ReportMaterialName(name);
     return static_cast<Int16>(material.header.index);
   }
   ACAPI_WriteReport("Error while creating the orthophoto material: every name is taken", true);

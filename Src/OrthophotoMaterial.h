@@ -1,6 +1,8 @@
 // The delivery's orthophoto as a texture of the project: copied into the
-// add-on's folder of the embedded library as "Tolvane_Ortofoto_<project>.jpg",
-// registered as a picture, and carried by a material whose texture size comes
+// add-on's folder of the embedded library as "Tolvane_Ortofoto_<project>.jpg"
+// (or, when that name holds other bytes from an earlier import, the first free
+// "Tolvane_Ortofoto_<project>_2.jpg", "_3", ... so that no file an earlier
+// material shows is replaced), registered as a picture, and carried by a material whose texture size comes
 // from the photo's file name. The first import makes "Tolvane_Ortophoto"; a
 // later one with another picture or size makes "Tolvane_Ortophoto_<project>"
 // (with a number while that name is taken), so that each terrain keeps its photo.

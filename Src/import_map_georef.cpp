@@ -53,7 +53,7 @@ void SetGeoReference(const IO::Location& localOriginFile)
     case CoordSystemReadResult::BadNumber: {
       const GS::UniString path = localOriginFile.ToDisplayText();
       ACAPI_WriteReport("Error in the coordinate file (%s): a value is not a number; the geolocation is not changed",
-                        true, path.ToCStr().Get());
+                        true, path.ToCStr(CC_UTF8).Get());
       return;
     }
     case CoordSystemReadResult::Read:

@@ -29,7 +29,7 @@ class LibpartTest : public GdlHostTest {
 protected:
   int Create(const std::string& file3ds, API_LibPart* part, API_Box3D box = kBox)
   {
-    return CGDLCreator::GetInstance()->CreateLibpart(IO::Location(file3ds.c_str()), part, &box, 1, 2, 3, 4, 5);
+    return CGDLCreator::GetInstance()->CreateLibpart(IO::Location(file3ds.c_str(), CC_UTF8), part, &box, 1, 2, 3, 4, 5);
   }
 
   bool Unchanged(const API_LibPart& part, const std::string& name)
@@ -115,19 +115,27 @@ TEST_F(LibpartTest, AModelThatCannotBeReadLeavesThePartAsFarAsItWasWritten)
   tolvane_test::WriteFile(garbage, std::string("\x4d\x4d\x1a\x00\x00\x00\x3d\x3d\x14\x00\x00\x00\xff\xaf\x0e\x00"
                                                "\x00\x00\x00\xa0\x08\x00\x00\x00GL",
                                                26));
+  // The report carries the path as UTF-8 also where the host's default code
+  // is an 8-bit one that cannot hold it.
   const struct {
     const char* what;
     std::string file;
     std::string report;
+    GSCharCode defaultCode;
   } cases[] = {
-      {"missing", Root() + "/Missing.3ds", "Error: 3DS File (" + Root() + "/Missing.3ds) not found!"},
-      {"not parseable", garbage, "Error while parsing 3DS File (" + garbage + ")!"},
+      {"missing", Root() + "/Missing.3ds", "Error: 3DS File (" + Root() + "/Missing.3ds) not found!", CC_UTF8},
+      {"not parseable", garbage, "Error while parsing 3DS File (" + garbage + ")!", CC_UTF8},
+      {"missing_latin1", Root() + "/Łódź/Missing.3ds", "Error: 3DS File (" + Root() + "/Łódź/Missing.3ds) not found!",
+       CC_Latin1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string name = std::string("Part_") + c.what;
     API_LibPart part = CallerRecord(name);
-    EXPECT_EQ(Create(c.file, &part), 2);
+    FrameworkHost::SetDefaultCharCode(c.defaultCode);
+    const int created = Create(c.file, &part);
+    FrameworkHost::SetDefaultCharCode(CC_UTF8);
+    EXPECT_EQ(created, 2);
     EXPECT_TRUE(Unchanged(part, name));
     const std::vector<std::string> reports = TakeReports();
     EXPECT_NE(std::find(reports.begin(), reports.end(), c.report), reports.end());
