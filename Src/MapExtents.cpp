@@ -39,7 +39,7 @@ void Extend(double value, double& minimum, double& maximum)
 void ReportFile(const char* format, const IO::Location& file)
 {
   const GS::UniString path = file.ToDisplayText();
-  ACAPI_WriteReport(format, true, path.ToCStr().Get());
+  ACAPI_WriteReport(format, true, path.ToCStr(CC_UTF8).Get());
 }
 
 // The minimum and the whole-unit size of one axis.

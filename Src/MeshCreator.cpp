@@ -32,7 +32,7 @@ int ReadScene(const IO::Location& location, Simple3dsScene& scene, bool& parsed)
   std::vector<unsigned char> bytes;
   const int err = ReadBinaryData(bytes, location);
   const GS::UniString displayText = location.ToDisplayText();
-  const auto path = displayText.ToCStr();
+  const auto path = displayText.ToCStr(CC_UTF8);
   if (err != 0) {
     ACAPI_WriteReport("Error: 3DS File (%s) not found!", true, path.Get());
     return err;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 #include "BinFileHelper.h"
+#include "FrameworkHost/Services.hpp"
 #include "MeshHostFixture.h"
 
 using namespace mesh_test;
@@ -114,6 +115,15 @@ TEST_F(MeshCreatorTest, TerrainFileThatCannotBeLoaded)
   // An empty terrain location is read as such and fails the same way.
   EXPECT_NE(CreateFromScenes(Options(kSquare, EmptyLocation())), 0);
   EXPECT_EQ(Reports().back(), "Error: 3DS File () not found!");
+
+  // The path is reported as UTF-8 also where the host's default code is an
+  // 8-bit one that cannot hold it.
+  const std::string unicodePath = Path("Łódź.3ds");
+  FrameworkHost::SetDefaultCharCode(CC_Latin1);
+  const int unicodeCode = CreateFromScenes(Options(kSquare, Location(unicodePath)));
+  FrameworkHost::SetDefaultCharCode(CC_UTF8);
+  EXPECT_NE(unicodeCode, 0);
+  EXPECT_EQ(Reports().back(), "Error: 3DS File (" + unicodePath + ") not found!");
   EXPECT_TRUE(Meshes().empty());
 }
 
