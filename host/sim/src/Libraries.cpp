@@ -222,6 +222,13 @@ GSErrCode CopyFilesIntoLibrary(Host::Impl& host, const IO::Location* folder, con
       result = APIERR_NAMEALREADYUSED;
       continue;
     }
+    // A host replaces a file it finds there; it writes through no link and
+    // over no other kind of entry.
+    struct stat existing;
+    if (::lstat(copy.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+      result = APIERR_GENERAL;
+      continue;
+    }
     std::ifstream in(source, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);

@@ -244,6 +244,15 @@ TEST_F(HostLibParts, FilesAreCopiedIntoALibraryAndPicturesRegistered)
   IO::Location outside(Root().c_str(), CC_UTF8);
   EXPECT_EQ(ACAPI_Environment(APIEnv_CopyFilesIntoLibraryID, &outside, &files, &overwrite), APIERR_BADPARS);
 
+  // A link under the copy's name is not written through, even to replace.
+  WriteFile(Path("elsewhere.jpg"), "kept");
+  WriteFile(Path("delivery/Linked.jpg"), "new bytes");
+  ASSERT_EQ(::symlink(Path("elsewhere.jpg").c_str(), (folder_ + "/Linked.jpg").c_str()), 0);
+  GS::Array<IO::Location> linked;
+  linked.Push(IO::Location(Path("delivery/Linked.jpg").c_str(), CC_UTF8));
+  EXPECT_NE(ACAPI_Environment(APIEnv_CopyFilesIntoLibraryID, &location_, &linked, &overwrite), NoError);
+  EXPECT_EQ(ReadFile(Path("elsewhere.jpg")), "kept");
+
   IO::Location picture((folder_ + "/ORTO_SCALE_X100MM_Y200MM.jpg").c_str(), CC_UTF8);
   API_LibPart registered = {};
   registered.typeID = APILib_PictID;
