@@ -87,37 +87,36 @@ std::size_t NextInOrder(const PlanGrid& grid, std::size_t count, const API_Coord
   return first;
 }
 
-// The scene vertices met before in one pass, by their exact bits, each with a
+// The scene vertices met lately in one pass, by their exact bits, each with a
 // mark of the caller's. A terrain written without shared vertices holds each
-// point about six times; a copy met again under the same mark gets the answer
-// of the first, and is not tested again.
+// point about six times, its copies a row of faces apart at most; a copy met
+// again under the same mark gets the answer of the first, and is not tested
+// again. A vertex is kept until another takes its slot: one forgotten is just
+// tested again.
 class SeenVertices {
 public:
-  // The mark of the vertex when it was met before, and `fresh` otherwise; the
+  SeenVertices() : slots_(kSlots) {}
+
+  // The mark of the vertex when it was met lately, and `fresh` otherwise; the
   // vertex has the mark `mark` from now on.
   std::uint32_t Swap(const API_Coord3D& v, std::uint32_t mark, std::uint32_t fresh)
   {
-    if (2 * (count_ + 1) > slots_.size())
-      Grow();
-    Slot key = KeyOf(v);
-    for (std::size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[i];
-      if (!slot.used) {
-        key.used = true;
-        key.mark = mark;
-        slot = key;
-        ++count_;
-        return fresh;
-      }
-      if (slot.x == key.x && slot.y == key.y && slot.z == key.z) {
-        const std::uint32_t before = slot.mark;
-        slot.mark = mark;
-        return before;
-      }
-    }
+    Slot key;
+    std::memcpy(&key.x, &v.x, sizeof key.x);
+    std::memcpy(&key.y, &v.y, sizeof key.y);
+    std::memcpy(&key.z, &v.z, sizeof key.z);
+    Slot& slot = slots_[Hash(key) & (kSlots - 1)];
+    const bool same = slot.used && slot.x == key.x && slot.y == key.y && slot.z == key.z;
+    const std::uint32_t before = same ? slot.mark : fresh;
+    key.mark = mark;
+    key.used = true;
+    slot = key;
+    return before;
   }
 
 private:
+  static constexpr std::size_t kSlots = std::size_t{1} << 14;
+
   struct Slot {
     std::uint64_t x = 0;
     std::uint64_t y = 0;
@@ -126,41 +125,24 @@ private:
     bool used = false;
   };
 
-  static Slot KeyOf(const API_Coord3D& v)
+  // Coordinates read as floats leave the low bits of a double's bits empty,
+  // so each is mixed through all of its bits (splitmix64's finaliser).
+  static std::uint64_t Mix(std::uint64_t h)
   {
-    Slot key;
-    std::memcpy(&key.x, &v.x, sizeof key.x);
-    std::memcpy(&key.y, &v.y, sizeof key.y);
-    std::memcpy(&key.z, &v.z, sizeof key.z);
-    return key;
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
   }
 
   static std::size_t Hash(const Slot& key)
   {
-    std::uint64_t h = key.x * 0x9E3779B97F4A7C15ull;
-    h ^= (key.y + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    h ^= (key.z + 0x165667B19E3779F9ull) * 0x27D4EB2F165667C5ull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h);
-  }
-
-  void Grow()
-  {
-    std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& slot : old) {
-      if (!slot.used)
-        continue;
-      for (std::size_t i = Hash(slot) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
-        if (!slots_[i].used) {
-          slots_[i] = slot;
-          break;
-        }
-    }
+    return static_cast<std::size_t>(Mix(key.x ^ Mix(key.y ^ Mix(key.z))));
   }
 
   std::vector<Slot> slots_;
-  std::size_t count_ = 0;
 };
 
 // Everything of one call: the contour in the making and what is collected.
@@ -205,8 +187,8 @@ public:
 
   void Refine(const Simple3dsScene& scene, bool terrain)
   {
-    // A vertex met again while the contour stayed as it was (its size is the
-    // mark: it only grows) is passed over again.
+    // A vertex met lately under the contour as it is now (its size is the
+    // mark: it only grows, by insertions) was passed over then, and is again.
     SeenVertices seen;
     for (const Simple3dsMesh& mesh : scene.meshes) {
       for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -299,7 +281,7 @@ public:
   }
 
   // The tests of a level point are independent of each other and change
-  // nothing, so the cheap ones go first. A vertex met again is no level point:
+  // nothing, so the cheap ones go first. A vertex met lately is no level point:
   // it was one (and is now a duplicate), or it failed a test of the contour,
   // which stays as it is, or the duplicate test, whose points only grow.
   void LevelPoints(const Simple3dsScene& scene)
