@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include "MeshCreatorContour.h"
@@ -51,6 +52,8 @@ API_Coord PlanOf(const API_Coord3D& p)
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 // A search over more cells than this walks the whole list instead.
 constexpr std::int64_t kMaxSearchCells = 4096;
+// The mark of a vertex not met before.
+constexpr std::uint32_t kFreshMark = 0xFFFFFFFFu;
 
 // The first position after `after` (kNone: from the start) of a point within r
 // of `at` in x and y that `accept` takes, among the points of `grid` (their
@@ -84,15 +87,77 @@ std::size_t NextInOrder(const PlanGrid& grid, std::size_t count, const API_Coord
   return first;
 }
 
+// The scene vertices met lately in one pass, by their exact bits, each with a
+// mark of the caller's. A terrain written without shared vertices holds each
+// point about six times, its copies a row of faces apart at most; a copy met
+// again under the same mark gets the answer of the first, and is not tested
+// again. A vertex is kept until another takes its slot: one forgotten is just
+// tested again.
+class SeenVertices {
+public:
+  SeenVertices() : slots_(kSlots) {}
+
+  // The mark of the vertex when it was met lately, and `fresh` otherwise; the
+  // vertex has the mark `mark` from now on.
+  std::uint32_t Swap(const API_Coord3D& v, std::uint32_t mark, std::uint32_t fresh)
+  {
+    Slot key;
+    std::memcpy(&key.x, &v.x, sizeof key.x);
+    std::memcpy(&key.y, &v.y, sizeof key.y);
+    std::memcpy(&key.z, &v.z, sizeof key.z);
+    Slot& slot = slots_[Hash(key) & (kSlots - 1)];
+    const bool same = slot.used && slot.x == key.x && slot.y == key.y && slot.z == key.z;
+    const std::uint32_t before = same ? slot.mark : fresh;
+    key.mark = mark;
+    key.used = true;
+    slot = key;
+    return before;
+  }
+
+private:
+  static constexpr std::size_t kSlots = std::size_t{1} << 14;
+
+  struct Slot {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::uint64_t z = 0;
+    std::uint32_t mark = 0;
+    bool used = false;
+  };
+
+  // Coordinates read as floats leave the low bits of a double's bits empty,
+  // so each is mixed through all of its bits (splitmix64's finaliser).
+  static std::uint64_t Mix(std::uint64_t h)
+  {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+  }
+
+  static std::size_t Hash(const Slot& key)
+  {
+    return static_cast<std::size_t>(Mix(key.x ^ Mix(key.y ^ Mix(key.z))));
+  }
+
+  std::vector<Slot> slots_;
+};
+
 // Everything of one call: the contour in the making and what is collected.
 class TerrainBuild {
 public:
-  explicit TerrainBuild(const MeshCreatorOptions& options) : options_(options) {}
+  explicit TerrainBuild(const MeshCreatorOptions& options)
+      : options_(options), cos_(std::cos(options.angle)), sin_(std::sin(options.angle))
+  {
+  }
 
-  // The placement of a point: rotation about (0, 0), then the origin's x and y.
+  // The placement of a point: rotation about (0, 0) as _rot makes it (with its
+  // cosine and sine taken once), then the origin's x and y.
   API_Coord3D Place(API_Coord3D p) const
   {
-    API_Coord3D placed = _rot(p, options_.angle);
+    API_Coord3D placed{p.x * cos_ - p.y * sin_, p.x * sin_ + p.y * cos_, p.z};
     placed.x += options_.origin.x;
     placed.y += options_.origin.y;
     return placed;
@@ -122,6 +187,9 @@ public:
 
   void Refine(const Simple3dsScene& scene, bool terrain)
   {
+    // A vertex met lately under the contour as it is now (its size is the
+    // mark: it only grows, by insertions) was passed over then, and is again.
+    SeenVertices seen;
     for (const Simple3dsMesh& mesh : scene.meshes) {
       for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         API_Coord3D v;
@@ -130,6 +198,9 @@ public:
         if (!hasLowest_ || v.z < lowest_)
           lowest_ = v.z;
         hasLowest_ = true;
+        const auto mark = static_cast<std::uint32_t>(contour_.size());
+        if (seen.Swap(v, mark, kFreshMark) == mark)
+          continue;
 
         int segment = -1;
         if (!index_->OnEdge(v, segment) || segment < 0)
@@ -210,9 +281,12 @@ public:
   }
 
   // The tests of a level point are independent of each other and change
-  // nothing, so the cheap ones go first.
+  // nothing, so the cheap ones go first. A vertex met lately is no level point:
+  // it was one (and is now a duplicate), or it failed a test of the contour,
+  // which stays as it is, or the duplicate test, whose points only grow.
   void LevelPoints(const Simple3dsScene& scene)
   {
+    SeenVertices seen;
     PlanGrid collected(16.0 * kLevelPointDuplicate);
     std::vector<API_Coord3D> collectedPoints;
     for (const MeshEdge& line : lines_)
@@ -224,6 +298,8 @@ public:
       for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         API_Coord3D v;
         if (!PlacedVertex(mesh, i, v))
+          continue;
+        if (seen.Swap(v, 1, kFreshMark) == 1)
           continue;
         const bool duplicate = collected.VisitNear(v.x, v.y, kLevelPointDuplicate, [&](std::uint32_t k) {
           return Within3D(collectedPoints[k], v, kLevelPointDuplicate);
@@ -375,6 +451,8 @@ private:
   }
 
   const MeshCreatorOptions& options_;
+  const double cos_;
+  const double sin_;
   std::vector<API_Coord3D> contour_;
   std::vector<double> radii_;
   std::unique_ptr<ContourIndex> index_;

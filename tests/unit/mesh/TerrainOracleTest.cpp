@@ -4,6 +4,7 @@
 // the whole creator must store the mesh that the walk's collection makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -321,6 +322,30 @@ Generated ManyOutlinePoints()
   return g;
 }
 
+// Each mesh of every scene stands a second time with its vertices in reverse,
+// so that the copies come after the insertions that their first stand caused
+// (and before those of the copies that follow them).
+Generated RepeatedAfterInsertions()
+{
+  Generated g = ManyOutlinePoints();
+  g.angle = 0.3;
+  for (Simple3dsScene* s : {&g.terrain, &*g.roads, &*g.water}) {
+    const std::size_t meshes = s->meshes.size();
+    for (std::size_t m = 0; m < meshes; ++m) {
+      Simple3dsMesh copy = s->meshes[m];
+      const std::size_t n = copy.vertices.size();
+      std::reverse(copy.vertices.begin(), copy.vertices.end());
+      for (Simple3dsFace& f : copy.faces) {
+        f.a = static_cast<std::uint16_t>(n - 1 - f.a);
+        f.b = static_cast<std::uint16_t>(n - 1 - f.b);
+        f.c = static_cast<std::uint16_t>(n - 1 - f.c);
+      }
+      s->meshes.push_back(std::move(copy));
+    }
+  }
+  return g;
+}
+
 struct OracleCase {
   const char* name;
   Generated (*make)();
@@ -349,6 +374,7 @@ const OracleCase kCases[] = {
     {"NotFinite", NotFinite},
     {"Placed", Placed},
     {"ManyOutlinePoints", ManyOutlinePoints},
+    {"RepeatedAfterInsertions", RepeatedAfterInsertions},
 };
 
 // --- Comparison ---------------------------------------------------------------
