@@ -7,6 +7,7 @@
 #include "FrameworkHost/Services.hpp"
 #include "GdlTestHost.h"
 #include "NumText.h"
+#include "PatchedHostTable.h"
 #include "Scene3dsWriter.h"
 
 using namespace gdl_test;
@@ -329,44 +330,23 @@ TEST_F(LibpartTest, AParameterListWithoutMemoryIsLeftOutWithoutLeaks)
   }
 }
 
-}  // namespace
-// The kit's link to the host (see the devkit): a test puts a table of its own
-// in between to change what a host service does.
-namespace devkit {
-const HostTable* Table();
-GSResModule OwnResModule();
-const IO::Location& OwnLocation();
-}  // namespace devkit
-namespace {
-
 // While it lives, the n-th string read from the resource module runs out of
 // memory, as building a description can.
-class DescriptionsOutOfMemory {
+class DescriptionsOutOfMemory : public tolvane_test::PatchedHostTable {
 public:
-  explicit DescriptionsOutOfMemory(int nth) : original_(devkit::Table()), patched_(*original_)
+  explicit DescriptionsOutOfMemory(int nth)
   {
-    host_ = original_;
     left_ = nth;
-    patched_.resourceGetLocUStr = [](GS::UniString* text, short id, short index, GSResModule module) -> bool {
+    Slots().resourceGetLocUStr = [](GS::UniString* text, short id, short index, GSResModule module) -> bool {
       if (--left_ == 0)
         throw std::bad_alloc();
-      return host_->resourceGetLocUStr(text, id, index, module);
+      return Original()->resourceGetLocUStr(text, id, index, module);
     };
-    Reattach(&patched_);
+    Install();
   }
-  ~DescriptionsOutOfMemory() { Reattach(original_); }
 
 private:
-  static void Reattach(const HostTable* table)
-  {
-    const IO::Location location = devkit::OwnLocation();
-    DevKitAddOnRecord.attach(table, devkit::OwnResModule(), &location);
-  }
-
-  static inline const HostTable* host_ = nullptr;
   static inline int left_ = 0;
-  const HostTable* original_;
-  HostTable patched_;
 };
 
 TEST_F(LibpartTest, MemoryExhaustionWhileDescriptionsAreBuiltLeavesNoHandle)

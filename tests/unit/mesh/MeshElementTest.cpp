@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "MeshHostFixture.h"
+#include "PatchedHostTable.h"
 
 using namespace mesh_test;
 
@@ -278,46 +279,23 @@ INSTANTIATE_TEST_SUITE_P(
                          {"ACAPI_Element_Create (mesh): APIERR_IRREGULARPOLY"}}),
     [](const ::testing::TestParamInfo<PieceFailureCase>& info) { return std::to_string(info.index); });
 
-// The kit's link to the host (see the devkit): a test puts a table of its own
-// in between to change what a host service answers.
-}  // namespace
-namespace devkit {
-const HostTable* Table();
-GSResModule OwnResModule();
-const IO::Location& OwnLocation();
-}  // namespace devkit
-namespace {
-
 // While it lives, 'REPO' numbers the first two points of the first piece as
 // contour points that do not exist.
-class BadPointNumbers {
+class BadPointNumbers : public tolvane_test::PatchedHostTable {
 public:
-  BadPointNumbers() : original_(devkit::Table()), patched_(*original_)
+  BadPointNumbers()
   {
-    host_ = original_;
-    patched_.goodiesRegularize = [](const API_RegularizedPoly* request, Int32* count,
-                                    API_RegularizedPoly*** pieces) -> GSErrCode {
-      const GSErrCode err = host_->goodiesRegularize(request, count, pieces);
+    Slots().goodiesRegularize = [](const API_RegularizedPoly* request, Int32* count,
+                                   API_RegularizedPoly*** pieces) -> GSErrCode {
+      const GSErrCode err = Original()->goodiesRegularize(request, count, pieces);
       if (err == NoError && *count > 0 && (**pieces)[0].ancestry != nullptr) {
         (*(**pieces)[0].ancestry)[1] = 1000;
         (*(**pieces)[0].ancestry)[2] = -4;
       }
       return err;
     };
-    Reattach(&patched_);
+    Install();
   }
-  ~BadPointNumbers() { Reattach(original_); }
-
-private:
-  static void Reattach(const HostTable* table)
-  {
-    const IO::Location location = devkit::OwnLocation();
-    DevKitAddOnRecord.attach(table, devkit::OwnResModule(), &location);
-  }
-
-  static inline const HostTable* host_ = nullptr;
-  const HostTable* original_;
-  HostTable patched_;
 };
 
 TEST_F(MeshElementTest, PointNumberBeyondTheContourGivesHeightZero)
@@ -335,36 +313,24 @@ TEST_F(MeshElementTest, PointNumberBeyondTheContourGivesHeightZero)
 }
 
 // While it lives, 'REPO' tells of its pieces but hands an empty list.
-class EmptyPieceList {
+class EmptyPieceList : public tolvane_test::PatchedHostTable {
 public:
-  EmptyPieceList() : original_(devkit::Table()), patched_(*original_)
+  EmptyPieceList()
   {
-    host_ = original_;
-    patched_.goodiesRegularize = [](const API_RegularizedPoly* request, Int32* count,
-                                    API_RegularizedPoly*** pieces) -> GSErrCode {
-      const GSErrCode err = host_->goodiesRegularize(request, count, pieces);
+    Slots().goodiesRegularize = [](const API_RegularizedPoly* request, Int32* count,
+                                   API_RegularizedPoly*** pieces) -> GSErrCode {
+      const GSErrCode err = Original()->goodiesRegularize(request, count, pieces);
       if (err == NoError && *pieces != nullptr) {
         for (Int32 i = 0; i < *count; ++i)
-          host_->goodiesDisposeRegularized(&(**pieces)[i]);
+          Original()->goodiesDisposeRegularized(&(**pieces)[i]);
         GSHandle list = reinterpret_cast<GSHandle>(*pieces);
         BMKillHandle(&list);
         *pieces = reinterpret_cast<API_RegularizedPoly**>(BMAllocateHandle(0, ALLOCATE_CLEAR, 0));
       }
       return err;
     };
-    const IO::Location location = devkit::OwnLocation();
-    DevKitAddOnRecord.attach(&patched_, devkit::OwnResModule(), &location);
+    Install();
   }
-  ~EmptyPieceList()
-  {
-    const IO::Location location = devkit::OwnLocation();
-    DevKitAddOnRecord.attach(original_, devkit::OwnResModule(), &location);
-  }
-
-private:
-  static inline const HostTable* host_ = nullptr;
-  const HostTable* original_;
-  HostTable patched_;
 };
 
 TEST_F(MeshElementTest, RegularisationWithoutPiecesIsAFailure)
